@@ -1,0 +1,120 @@
+// The side of the machine that hosts and tests see: building a machine, running a program on it,
+// feeding it input, taking frames, audio register writes and the service call log.
+// Input and frame calls are safe from another thread than the program's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+
+struct MachineConfig {
+    bool mouse = true;
+    bool vesa = true;
+    bool adlib = true;
+    bool mono = false;
+    uint32_t vram_kb = 1024;
+    uint32_t gran_kb = 64;
+    uint32_t heap_kb = 420;
+    bool virtual_clock = true;      // false: real time with idle sleeping
+    std::string dir = ".";          // the program's current directory
+    bool seed_set = false;
+    uint32_t seed = 0;
+    uint32_t time_limit_ms = 0;     // machine time after which the run is aborted (0 = none)
+    bool log_calls = false;         // keep the service call log
+};
+
+// Parses a --machine list such as "no-mouse,vram=512,gran=4". Returns false with a message.
+bool ParseMachineVariants(const std::string& list, MachineConfig& config, std::string& error);
+
+struct MachineDeleter {
+    void operator()(Machine* m) const;
+};
+using MachinePtr = std::unique_ptr<Machine, MachineDeleter>;
+MachinePtr CreateMachine(const MachineConfig& config);
+
+// ---- running a program ---------------------------------------------------------------------
+
+using ProgramMain = void (*)(Machine& m, const std::vector<std::string>& args);
+struct RunOutcome {
+    int exit_code = 0;
+    std::string reason;       // the line for standard error, empty when the program ended normally
+    bool timed_out = false;   // the machine time limit was reached
+};
+// Runs the program on the calling thread until it returns or halts.
+RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::string>& args);
+
+// Asks the program to leave in order (window closed, signal, script `quit`).
+void RequestLeave(Machine& m);
+
+// ---- scheduled host work (headless scripts) ------------------------------------------------
+
+// Runs `work` on the program's thread at the first instruction boundary at or after machine time
+// `at_us`. A pending entry is an event for the virtual clock, so idle polling jumps to it.
+void ScheduleHostWork(Machine& m, uint64_t at_us, std::function<void(Machine&)> work);
+uint64_t MachineTimeUs(const Machine& m);
+
+// ---- input ---------------------------------------------------------------------------------
+
+// A BIOS keystroke: low byte the character (0 for extended keys), high byte the scan code.
+void PushKey(Machine& m, uint16_t bios_code);
+// Absolute pointer position in pixels of the displayed frame (text mode: 720x400, 9x16 cells).
+void SetHostMouse(Machine& m, int x_px, int y_px);
+void SetHostButtons(Machine& m, bool left, bool right);
+
+// ---- frames --------------------------------------------------------------------------------
+
+enum class FrameKind : uint8_t { Text, Graphics };
+struct Frame {
+    FrameKind kind = FrameKind::Text;
+    uint8_t mode = 3;                 // BIOS mode, or 0x100/0x101 for VBE (low byte 0, see vbe_mode)
+    uint16_t vbe_mode = 0;
+    int width = 720, height = 400;    // the mode's own resolution
+    std::vector<uint32_t> rgb;        // width x height, 0x00RRGGBB, DAC scaled to 8 bits
+    std::array<uint8_t, 80 * 25> chars{};  // text mode: the shown page
+    std::array<uint8_t, 80 * 25> attrs{};
+    uint64_t time_us = 0;
+    uint64_t number = 0;              // retrace count
+};
+// The frame as the monitor shows it now (display start, DAC, memory, cursor, blink phase and the
+// mouse driver's text cursor as latched at the last retrace).
+Frame CaptureFrame(Machine& m);
+// Window hosts: ask the machine to copy a frame at every retrace; LatestFrame gives the newest.
+void SetFrameFeed(Machine& m, bool on);
+bool LatestFrame(Machine& m, Frame& out, uint64_t newer_than);
+// Wakes whoever waits for a frame or input (hosts use it when they shut down).
+void WakeMachine(Machine& m);
+
+// ---- audio ---------------------------------------------------------------------------------
+
+struct OplRegWrite {
+    uint64_t time_us;  // machine time; inside a timer interrupt, the time the tick was due
+    uint64_t time_ns;  // the same in nanoseconds, exact to the sample
+    uint8_t reg;
+    uint8_t value;
+};
+// Takes the OPL register writes made since the last call (thread-safe).
+void DrainOplWrites(Machine& m, std::vector<OplRegWrite>& out);
+bool HasAdlib(const Machine& m);
+
+// ---- service call log (tests) --------------------------------------------------------------
+
+struct ServiceCall {
+    uint64_t time_us;
+    std::string service;  // "int10/4F05", "out/3C8", "int33/14", "dos/open", ...
+    uint32_t a = 0, b = 0, c = 0;
+};
+const std::vector<ServiceCall>& CallLog(const Machine& m);
+void ClearCallLog(Machine& m);
+
+// ---- inspection (tests and hosts) ----------------------------------------------------------
+
+std::span<const uint8_t> VideoMemory(const Machine& m);  // all of the video memory
+std::array<uint8_t, 768> DacPalette(const Machine& m);   // 6-bit components
+uint16_t CurrentVideoMode(const Machine& m);             // 3, 13h, 100h, 101h
+uint32_t BankSwitchCount(const Machine& m);
+uint32_t TimerInterruptCount(const Machine& m);          // vector 8 deliveries

@@ -1,0 +1,1 @@
+// The issue content table (filled in by its unit).
