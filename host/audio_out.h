@@ -1,0 +1,27 @@
+// The window host's sound: renders the machine's OPL2 writes and plays them through SDL2 audio,
+// resampled to the device rate.
+#pragma once
+
+#include <memory>
+
+#include "machine/host_api.h"
+
+struct AudioOut;
+struct AudioOutDeleter {
+    void operator()(AudioOut* a) const;
+};
+using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
+
+// Opens the default audio device (SDL's audio subsystem is initialised here if needed). Returns
+// null when there is no device or the machine has no AdLib card.
+AudioOutPtr OpenAudioOut(Machine& m);
+
+// Called by the host every frame: drains the machine's register writes, renders up to the
+// machine's current time and keeps the device queue short.
+void AudioOutPump(AudioOut& a, Machine& m);
+
+void AudioOutToggleMute(AudioOut& a);
+bool AudioOutMuted(const AudioOut& a);
+// 0.0 (silent) to 1.0 (full level).
+void AudioOutSetVolume(AudioOut& a, float volume);
+float AudioOutVolume(const AudioOut& a);
