@@ -1,0 +1,97 @@
+#include "pack/pack.h"
+
+#include <span>
+#include <vector>
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+[[noreturn]] void RefusePack(Machine& m, DosHandle file, const std::string& why) {
+    DosClose(m, file);
+    Halt(m, 0, "TN15.DAT cannot be used: " + why);
+}
+
+bool ReadExactly(Machine& m, DosHandle file, std::span<uint8_t> buffer) {
+    return DosRead(m, file, buffer) == static_cast<int32_t>(buffer.size());
+}
+
+}  // namespace
+
+void ReadPackDirectory(Machine& m, PackDirectory& dir) {
+    dir = {};
+    const DosHandle file = DosOpen(m, kPackFileName);
+    if (file < 0) Halt(m, 0, "TN15.DAT is missing or cannot be opened");
+
+    const int64_t file_bytes = DosFileSize(m, file);
+    std::array<uint8_t, kPackHeaderBytes> header{};
+    if (!ReadExactly(m, file, header)) RefusePack(m, file, "it is not a Tavir Nolke 15 pack");
+    if (std::string_view(reinterpret_cast<const char*>(header.data()), kPackSignature.size()) !=
+        kPackSignature)
+        RefusePack(m, file, "wrong signature, it is not a Tavir Nolke 15 pack");
+
+    const uint16_t count = static_cast<uint16_t>((header[15] | header[16] << 8) ^ CountMask);
+    if (count > kMaxPackEntries)
+        RefusePack(m, file, "its directory claims " + std::to_string(count) +
+                                " members, more than " + std::to_string(kMaxPackEntries));
+    const int64_t directory_end = kPackHeaderBytes + int64_t{kPackEntryBytes} * count;
+    if (directory_end > file_bytes) RefusePack(m, file, "its directory runs past the end of the file");
+
+    std::vector<uint8_t> raw(kPackEntryBytes * count);
+    if (!ReadExactly(m, file, raw)) RefusePack(m, file, "its directory cannot be read");
+    for (uint16_t i = 1; i <= count; ++i) {
+        const uint8_t* e = raw.data() + kPackEntryBytes * (i - 1);
+        const uint8_t name_length = e[0];
+        if (name_length > kMaxMemberName)
+            RefusePack(m, file, "directory entry " + std::to_string(i) + " is damaged");
+        PackEntry& entry = dir.entries[i];
+        entry.name = MakeShortString<kMaxMemberName>(AsView(
+            DescrambleText(std::string_view(reinterpret_cast<const char*>(e + 1), name_length))));
+        entry.offset = Le32(e + 13);
+        entry.size_bytes = Le32(e + 17);
+        if (int64_t{entry.offset} + entry.size_bytes > file_bytes)
+            RefusePack(m, file, "member " + std::to_string(i) + " (" +
+                                    std::string(AsView(entry.name)) +
+                                    ") lies beyond the end of the file");
+    }
+    dir.count = count;
+    DosClose(m, file);
+}
+
+ShortString<kMaxTextLine> DescrambleText(std::string_view stored) {
+    ShortString<kMaxTextLine> plain{};
+    const std::size_t n = stored.size() < kMaxTextLine ? stored.size() : kMaxTextLine;
+    plain.length = static_cast<uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i)
+        plain.chars[i] = ScrambleTable[static_cast<uint8_t>(stored[stored.size() - 1 - i])];
+    return plain;
+}
+
+std::string ScrambleText(std::string_view plain) {
+    std::string stored(plain.size(), '\0');
+    for (std::size_t k = 0; k < plain.size(); ++k)
+        stored[k] = static_cast<char>(
+            UnscrambleTable[static_cast<uint8_t>(plain[plain.size() - 1 - k])]);
+    return stored;
+}
+
+uint16_t FindPackMember(const PackDirectory& dir, std::string_view name) {
+    uint16_t found = 0;
+    for (uint16_t i = 1; i <= dir.count && i <= kMaxPackEntries; ++i)
+        if (AsView(dir.entries[i].name) == name) found = i;
+    return found;
+}
+
+uint16_t OpenPackMember(Machine& m, const PackDirectory& dir, DosHandle& file,
+                        std::string_view name) {
+    const uint16_t found = FindPackMember(dir, name);
+    if (found == 0) {
+        SetVideoMode(m, 3);
+        Halt(m, 0, "missing pack member " + std::string(name));
+    }
+    file = DosOpen(m, kPackFileName);
+    DosSeek(m, file, static_cast<int32_t>(dir.entries[found].offset));
+    return found;
+}
