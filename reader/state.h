@@ -6,6 +6,7 @@
 
 #include "gfx/display.h"
 #include "machine/machine.h"
+#include "music/amd_module.h"
 #include "pack/pack.h"
 #include "reader/config.h"
 #include "reader/content_table.h"
@@ -25,7 +26,10 @@ struct Tn15State {
     // First, so that the mouse event handler's context is the start of the program state.
     Display display;
     PackDirectory pack;
-    ContentTable content;
+    ContentTable content{};       // ContentTable, items 1-100
+    MenuTable parent_menu{};      // ParentMenu
+    MenuTable last_row{};         // LastRow
+    PlacementTable placements{};  // PicturePlacements
     Settings settings;
 
     std::array<Rgb, 256> ui_palette{};                          // UiPalette
@@ -44,8 +48,7 @@ struct Tn15State {
 
     uint8_t colour_target = 1;  // the settings screen's edited colour, kept between visits
 
-    // Music: 0 no AdLib card, 255 silent, 1-10 the tune playing.
-    uint8_t current_tune = 0;  // CurrentTune
+    MusicState music;  // CurrentTune is music.current_tune
 
     // The 4,096-byte block buffer that articles and pictures are read through.
     std::array<uint8_t, kBlockBufferBytes> block_buffer{};
