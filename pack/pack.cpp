@@ -1,7 +1,6 @@
 #include "pack/pack.h"
 
-#include <span>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -9,55 +8,65 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-[[noreturn]] void RefusePack(Machine& m, DosHandle file, const std::string& why) {
-    DosClose(m, file);
-    Halt(m, 0, "TN15.DAT cannot be used: " + why);
-}
-
-bool ReadExactly(Machine& m, DosHandle file, std::span<uint8_t> buffer) {
-    return DosRead(m, file, buffer) == static_cast<int32_t>(buffer.size());
-}
-
 }  // namespace
 
-void ReadPackDirectory(Machine& m, PackDirectory& dir) {
+bool DecodePackDirectory(std::span<const uint8_t> first_bytes, int64_t file_bytes,
+                         PackDirectory& dir, std::string& why) {
     dir = {};
-    const DosHandle file = DosOpen(m, kPackFileName);
-    if (file < 0) Halt(m, 0, "TN15.DAT is missing or cannot be opened");
-
-    const int64_t file_bytes = DosFileSize(m, file);
-    std::array<uint8_t, kPackHeaderBytes> header{};
-    if (!ReadExactly(m, file, header)) RefusePack(m, file, "it is not a Tavir Nolke 15 pack");
-    if (std::string_view(reinterpret_cast<const char*>(header.data()), kPackSignature.size()) !=
-        kPackSignature)
-        RefusePack(m, file, "wrong signature, it is not a Tavir Nolke 15 pack");
-
-    const uint16_t count = static_cast<uint16_t>((header[15] | header[16] << 8) ^ CountMask);
-    if (count > kMaxPackEntries)
-        RefusePack(m, file, "its directory claims " + std::to_string(count) +
-                                " members, more than " + std::to_string(kMaxPackEntries));
+    if (first_bytes.size() < kPackHeaderBytes ||
+        !std::equal(kPackSignature.begin(), kPackSignature.end(), first_bytes.begin())) {
+        why = "wrong signature, it is not a Tavir Nolke 15 pack";
+        return false;
+    }
+    const uint16_t count =
+        static_cast<uint16_t>((first_bytes[15] | first_bytes[16] << 8) ^ CountMask);
+    if (count > kMaxPackEntries) {
+        why = "its directory claims " + std::to_string(count) + " members, more than " +
+              std::to_string(kMaxPackEntries);
+        return false;
+    }
     const int64_t directory_end = kPackHeaderBytes + int64_t{kPackEntryBytes} * count;
-    if (directory_end > file_bytes) RefusePack(m, file, "its directory runs past the end of the file");
-
-    std::vector<uint8_t> raw(kPackEntryBytes * count);
-    if (!ReadExactly(m, file, raw)) RefusePack(m, file, "its directory cannot be read");
+    if (directory_end > file_bytes || directory_end > static_cast<int64_t>(first_bytes.size())) {
+        why = "its directory runs past the end of the file";
+        return false;
+    }
     for (uint16_t i = 1; i <= count; ++i) {
-        const uint8_t* e = raw.data() + kPackEntryBytes * (i - 1);
+        const uint8_t* e = first_bytes.data() + kPackHeaderBytes + kPackEntryBytes * (i - 1);
         const uint8_t name_length = e[0];
-        if (name_length > kMaxMemberName)
-            RefusePack(m, file, "directory entry " + std::to_string(i) + " is damaged");
+        if (name_length > kMaxMemberName) {
+            why = "directory entry " + std::to_string(i) + " has a name longer than 12";
+            dir = {};
+            return false;
+        }
         PackEntry& entry = dir.entries[i];
         entry.name = MakeShortString<kMaxMemberName>(AsView(
             DescrambleText(std::string_view(reinterpret_cast<const char*>(e + 1), name_length))));
         entry.offset = Le32(e + 13);
         entry.size_bytes = Le32(e + 17);
-        if (int64_t{entry.offset} + entry.size_bytes > file_bytes)
-            RefusePack(m, file, "member " + std::to_string(i) + " (" +
-                                    std::string(AsView(entry.name)) +
-                                    ") lies beyond the end of the file");
+        if (int64_t{entry.offset} + entry.size_bytes > file_bytes) {
+            why = "member " + std::to_string(i) + " (" + std::string(AsView(entry.name)) +
+                  ") lies beyond the end of the file";
+            dir = {};
+            return false;
+        }
     }
     dir.count = count;
+    return true;
+}
+
+void ReadPackDirectory(Machine& m, PackDirectory& dir) {
+    dir = {};
+    const DosHandle file = DosOpen(m, kPackFileName);
+    if (file < 0) Halt(m, 0, "TN15.DAT is missing or cannot be opened");
+    const int32_t file_bytes = DosFileSize(m, file);
+    std::array<uint8_t, kMaxDirectoryBytes> first{};
+    const int32_t wanted = std::clamp<int32_t>(file_bytes, 0, kMaxDirectoryBytes);
+    const int32_t got = DosRead(m, file, std::span(first).first(static_cast<std::size_t>(wanted)));
     DosClose(m, file);
+    std::string why;
+    if (got < 0 || !DecodePackDirectory(std::span(first).first(static_cast<std::size_t>(got)),
+                                        file_bytes, dir, why))
+        Halt(m, 0, "TN15.DAT cannot be used: " + (got < 0 ? std::string("it cannot be read") : why));
 }
 
 ShortString<kMaxTextLine> DescrambleText(std::string_view stored) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,14 @@ inline constexpr uint8_t CountMask = 0x5A;
 // Reads the pack's directory. A missing, foreign or damaged pack ends the program with exit code
 // 0; the reason goes to the host's error line.
 void ReadPackDirectory(Machine& m, PackDirectory& dir);
+
+// The directory from the first bytes of a pack (signature, count, entries; more may follow) and
+// the size of the whole file. False with the reason when the pack is foreign or damaged: wrong
+// signature, more than 100 entries, a directory past the end of the file, a name longer than 12,
+// a member beyond the end of the file.
+bool DecodePackDirectory(std::span<const uint8_t> first_bytes, int64_t file_bytes,
+                         PackDirectory& dir, std::string& why);
+inline constexpr uint32_t kMaxDirectoryBytes = kPackHeaderBytes + kPackEntryBytes * kMaxPackEntries;
 
 // Plain form of stored bytes: reversed and substituted, at most the first 80 characters.
 ShortString<kMaxTextLine> DescrambleText(std::string_view stored);
