@@ -1,0 +1,11 @@
+// The text screen as a file: what `textdump` writes.
+#pragma once
+
+#include <string>
+
+#include "machine/host_api.h"
+
+// The 25 rows of the shown page, 80 characters each through the CWI code page in UTF-8, then the
+// 25 rows of attribute bytes as 80 two-digit hex numbers separated by spaces; every line ends
+// with a newline.
+std::string FormatTextDump(const Frame& frame);

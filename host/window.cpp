@@ -1,0 +1,354 @@
+#include "host/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "host/audio_out.h"
+#include "host/key_names.h"
+#include "host/presentation.h"
+#include "host/screenshot.h"
+#include "machine/codepage.h"
+
+namespace {
+
+constexpr int kBaseWidth = 640;
+constexpr int kBaseHeight = 480;
+constexpr int kDefaultLargestScale = 2;
+constexpr uint32_t kEventWaitMs = 4;
+constexpr auto kLeaveGrace = std::chrono::seconds(5);
+
+struct WindowState {
+    Machine* machine = nullptr;
+    const WindowOptions* options = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_w = 0, texture_h = 0;
+    Frame frame;                       // the newest frame from the machine
+    std::vector<uint32_t> shown_rgb;   // what the texture holds
+    bool have_frame = false;
+    bool redraw = true;
+    bool fullscreen = false;
+    int pointer_x = -1, pointer_y = -1;  // window coordinates of the host pointer
+    bool left = false, right = false;
+    bool drop_text = false;  // the key just translated may also arrive as text
+    bool leaving = false;
+    std::chrono::steady_clock::time_point leave_time;
+    AudioOutPtr audio;
+};
+
+struct ProgramThread {
+    RunOutcome outcome;
+    uint32_t done_event = 0;
+};
+
+std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+int DefaultScale() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
+    int scale = kDefaultLargestScale;
+    while (scale > 1 && (kBaseWidth * scale > bounds.w || kBaseHeight * scale > bounds.h * 9 / 10)) --scale;
+    return scale;
+}
+
+PictureRect CurrentPictureRect(WindowState& s) {
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h);
+    return FitPicture(out_w, out_h, s.have_frame ? s.frame.width : kBaseWidth);
+}
+
+// Window coordinates to output pixels: they differ on displays with a scale factor.
+void WindowToOutput(WindowState& s, int wx, int wy, int& px, int& py) {
+    int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+    SDL_GetWindowSize(s.window, &win_w, &win_h);
+    SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h);
+    px = win_w > 0 ? wx * out_w / win_w : wx;
+    py = win_h > 0 ? wy * out_h / win_h : wy;
+}
+
+void SendPointer(WindowState& s) {
+    if (s.pointer_x < 0 || !s.have_frame) return;
+    int px = 0, py = 0, fx = 0, fy = 0;
+    WindowToOutput(s, s.pointer_x, s.pointer_y, px, py);
+    const PictureRect rect = CurrentPictureRect(s);
+    OutputToFrame(rect, s.frame.width, s.frame.height, px, py, fx, fy);
+    SetHostMouse(*s.machine, fx, fy);
+    const bool over_picture = px >= rect.x && px < rect.x + rect.w && py >= rect.y && py < rect.y + rect.h;
+    SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Present(WindowState& s) {
+    if (s.have_frame) {
+        if (!s.texture || s.texture_w != s.frame.width || s.texture_h != s.frame.height) {
+            if (s.texture) SDL_DestroyTexture(s.texture);
+            s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          s.frame.width, s.frame.height);
+            if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+            s.texture_w = s.frame.width;
+            s.texture_h = s.frame.height;
+            s.shown_rgb.clear();
+            SendPointer(s);
+        }
+        if (!s.texture) return;
+        if (s.shown_rgb != s.frame.rgb) {
+            SDL_UpdateTexture(s.texture, nullptr, s.frame.rgb.data(), s.frame.width * 4);
+            s.shown_rgb = s.frame.rgb;
+            s.redraw = true;
+        }
+    }
+    if (!s.redraw) return;
+    s.redraw = false;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    if (s.texture) {
+        const PictureRect rect = CurrentPictureRect(s);
+        const SDL_Rect dest{rect.x, rect.y, rect.w, rect.h};
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
+void TakeScreenshot(WindowState& s) {
+    if (!s.have_frame) return;
+    const std::string path = NextScreenshotPath(s.options->shots_dir, s.options->program_name);
+    std::string error;
+    if (SaveFramePng(s.frame, path, error)) {
+        std::cout << s.options->program_name << ": screenshot " << path << std::endl;
+    } else {
+        std::cerr << s.options->program_name << ": screenshot failed: " << error << std::endl;
+    }
+}
+
+void ToggleFullscreen(WindowState& s) {
+    s.fullscreen = !s.fullscreen;
+    SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s.redraw = true;
+}
+
+// The key's name in the table of host/key_names, without modifiers; empty when the character
+// comes as text input instead.
+std::string_view BaseKeyName(SDL_Keycode key, uint16_t mod) {
+    const bool num_lock = (mod & KMOD_NUM) != 0;
+    switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
+    case SDLK_ESCAPE: return "Esc";
+    case SDLK_TAB: return "Tab";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_HOME: return "Home";
+    case SDLK_END: return "End";
+    case SDLK_PAGEUP: return "PgUp";
+    case SDLK_PAGEDOWN: return "PgDn";
+    case SDLK_INSERT: return "Ins";
+    case SDLK_DELETE: return "Del";
+    case SDLK_KP_8: return num_lock ? "" : "Up";
+    case SDLK_KP_2: return num_lock ? "" : "Down";
+    case SDLK_KP_4: return num_lock ? "" : "Left";
+    case SDLK_KP_6: return num_lock ? "" : "Right";
+    case SDLK_KP_7: return num_lock ? "" : "Home";
+    case SDLK_KP_1: return num_lock ? "" : "End";
+    case SDLK_KP_9: return num_lock ? "" : "PgUp";
+    case SDLK_KP_3: return num_lock ? "" : "PgDn";
+    case SDLK_KP_0: return num_lock ? "" : "Ins";
+    case SDLK_KP_PERIOD: return num_lock ? "" : "Del";
+    default: break;
+    }
+    static constexpr std::string_view kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
+                                                         "F6", "F7", "F8", "F9", "F10"};
+    if (key >= SDLK_F1 && key <= SDLK_F10) return kFunctionKeys[key - SDLK_F1];
+    return {};
+}
+
+// Keys that need more than text input: named keys, and Ctrl or Alt with a letter.
+void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    const uint16_t mod = e.keysym.mod;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    s.drop_text = false;
+    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        if (!e.repeat) ToggleFullscreen(s);
+        s.drop_text = true;
+        return;
+    }
+    if (key == SDLK_F12) {
+        if (!e.repeat) TakeScreenshot(s);
+        return;
+    }
+    if (key == SDLK_F11) {
+        if (!e.repeat && s.audio) AudioOutToggleMute(*s.audio);
+        return;
+    }
+    std::string name(BaseKeyName(key, mod));
+    // Letters with Ctrl, or with the left Alt (the right one is AltGr on many layouts).
+    const bool letter = key >= SDLK_a && key <= SDLK_z;
+    if (letter && (ctrl || (mod & KMOD_LALT))) name = std::string(1, static_cast<char>(key - SDLK_a + 'A'));
+    if (name.empty()) return;
+    const char* prefix = ctrl ? "Ctrl+" : (alt || letter) ? "Alt+" : shift ? "Shift+" : "";
+    std::optional<uint16_t> code = BiosCodeForKeyName(prefix + name);
+    if (!code && !letter) code = BiosCodeForKeyName(name);
+    if (!code) return;
+    PushKey(*s.machine, *code);
+    s.drop_text = true;
+}
+
+void OnTextInput(WindowState& s, const char* text) {
+    if (s.drop_text) {
+        s.drop_text = false;
+        return;
+    }
+    const std::string_view utf8(text);
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::optional<char32_t> c = NextUtf8(utf8, pos);
+        if (!c) return;
+        std::optional<uint8_t> byte = UnicodeToByte(CodePage::Cwi, *c);
+        if (!byte) byte = UnicodeToByte(CodePage::Cp437, *c);
+        if (byte && *byte >= 0x20 && *byte != 0x7F) PushKey(*s.machine, BiosCodeForChar(*byte));
+    }
+}
+
+void AskToLeave(WindowState& s) {
+    if (s.leaving) return;
+    s.leaving = true;
+    s.leave_time = std::chrono::steady_clock::now();
+    RequestLeave(*s.machine);
+    WakeMachine(*s.machine);
+}
+
+void HandleEvent(WindowState& s, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        AskToLeave(s);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) AskToLeave(s);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            s.redraw = true;
+        }
+        break;
+    case SDL_KEYDOWN:
+        OnKeyDown(s, e.key);
+        break;
+    case SDL_TEXTINPUT:
+        OnTextInput(s, e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        s.pointer_x = e.motion.x;
+        s.pointer_y = e.motion.y;
+        SendPointer(s);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        s.pointer_x = e.button.x;
+        s.pointer_y = e.button.y;
+        SendPointer(s);
+        if (e.button.button == SDL_BUTTON_LEFT) s.left = down;
+        if (e.button.button == SDL_BUTTON_RIGHT) s.right = down;
+        SetHostButtons(*s.machine, s.left, s.right);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool OpenWindow(WindowState& s, std::string& error) {
+    const int scale = s.options->scale > 0 ? s.options->scale : DefaultScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.options->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.fullscreen = s.options->fullscreen;
+    s.window = SDL_CreateWindow(s.options->program_name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kBaseWidth * scale, kBaseHeight * scale, flags);
+    if (!s.window) {
+        error = SdlError("cannot open a window");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(s.window, 320, 240);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer) {
+        error = SdlError("cannot draw in the window");
+        return false;
+    }
+    return true;
+}
+
+void CloseWindow(WindowState& s) {
+    s.audio.reset();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+                       const WindowOptions& options) {
+    WindowResult result;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        result.error = SdlError("cannot open a window (is there a display? --headless runs without one)");
+        return result;
+    }
+    WindowState s;
+    s.machine = &m;
+    s.options = &options;
+    if (!OpenWindow(s, result.error)) {
+        CloseWindow(s);
+        return result;
+    }
+    s.audio = OpenAudioOut(m);
+    SDL_StartTextInput();
+    Present(s);
+
+    ProgramThread run;
+    run.done_event = SDL_RegisterEvents(1);
+    SetFrameFeed(m, true);
+    std::thread thread([&run, &m, program, &args] {
+        run.outcome = RunProgram(m, program, args);
+        SDL_Event done{};
+        done.type = run.done_event;
+        SDL_PushEvent(&done);
+    });
+
+    bool program_done = false;
+    while (!program_done) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, kEventWaitMs)) {
+            do {
+                if (e.type == run.done_event) program_done = true;
+                else HandleEvent(s, e);
+            } while (SDL_PollEvent(&e));
+        }
+        if (LatestFrame(m, s.frame, s.have_frame ? s.frame.number : 0)) {
+            const bool first = !s.have_frame;
+            s.have_frame = true;
+            if (first) SendPointer(s);
+        }
+        Present(s);
+        if (s.audio) AudioOutPump(*s.audio, m);
+        if (s.leaving && !program_done && std::chrono::steady_clock::now() - s.leave_time > kLeaveGrace) {
+            std::cerr << options.program_name << ": the program did not leave within 5 seconds; stopped" << std::endl;
+            std::_Exit(1);
+        }
+    }
+    thread.join();
+    SetFrameFeed(m, false);
+    CloseWindow(s);
+    result.outcome = run.outcome;
+    result.ran = true;
+    return result;
+}

@@ -1,0 +1,26 @@
+// The window host: SDL2 on the main thread (picture, keys, mouse, sound), the program on a
+// thread of its own with the real-time clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/host_api.h"
+
+struct WindowOptions {
+    std::string program_name = "tn15";  // window title and screenshot names
+    int scale = 0;                      // window size in steps of 640x480; 0: as large as fits, at most 2
+    bool fullscreen = false;
+    std::string shots_dir = ".";        // where F12 screenshots go
+};
+
+struct WindowResult {
+    RunOutcome outcome;
+    bool ran = false;   // false when no window could be opened
+    std::string error;  // why there is no window, or the program did not leave in time
+};
+
+// Opens the window, runs the program and closes the window when the program ends. Closing the
+// window, SIGINT and SIGTERM ask the program to leave in order.
+WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+                       const WindowOptions& options);
