@@ -1,32 +1,359 @@
 #include "machine/opl_synth.h"
 
 #include <algorithm>
+#include <array>
+
+#include "machine/opl_synth_tables.h"
+
+namespace {
+
+constexpr uint64_t kNsPerSecond = 1000000000ull;
+constexpr unsigned kMaxLevel = 511;  // envelope attenuation, 0.1875 dB units (9 bits, 96 dB)
+constexpr int kChannels = 9;
+
+// A note's envelope runs attack -> decay -> sustain, and release from key off.
+enum class EgStage : uint8_t { Attack, Decay, Sustain, Release };
+
+struct Operator {
+    uint32_t phase = 0;  // 20 bits; the top 10 address the waveform
+    uint32_t phase_inc = 0;
+    uint16_t level = kMaxLevel;
+    uint16_t base_att = 0;  // total level plus key scale level, envelope units
+    uint16_t sustain_level = 0;
+    uint8_t am_mask = 0;    // FFh when the operator follows the tremolo
+    uint8_t rate = 0;       // effective envelope rate 0..63 of the current stage
+    uint8_t wave = 0;
+    EgStage stage = EgStage::Release;
+    int16_t out = 0;
+    int16_t prev_out = 0;
+    uint8_t reg20 = 0, reg40 = 0, reg60 = 0, reg80 = 0, regE0 = 0;
+};
+
+struct Channel {
+    std::array<Operator, 2> op;  // modulator, carrier
+    uint16_t fnum = 0;
+    uint8_t block = 0;
+    uint8_t feedback = 0;
+    bool key = false;
+    bool additive = false;
+};
+
+}  // namespace
 
 struct OplSynth {
+    const OplTables& tables = GetOplTables();
+    std::array<Channel, kChannels> channels{};
     uint64_t samples = 0;
+    bool wave_select = false;
+    bool note_select = false;  // 08h bit 6: key scale number from F-number bit 8 instead of 9
+    bool am_deep = false;
+    bool vib_deep = false;
+    uint8_t am_value = 0;  // the tremolo's current attenuation, envelope units
+    uint8_t vib_pos = 0;
 };
+
+namespace {
+
+unsigned EgIncrement(unsigned rate, uint32_t clock) {
+    const unsigned group = rate >> 2;
+    if (group == 0) return 0;
+    const unsigned pattern = kOplEgStepPattern[rate & 3];
+    if (group < 12) {
+        const unsigned shift = 12 - group;
+        if (clock & ((1u << shift) - 1)) return 0;
+        return (pattern >> ((clock >> shift) & 7)) & 1;
+    }
+    return ((pattern >> (clock & 7)) & 1) << (group - 12);
+}
+
+unsigned KeyScaleNumber(const OplSynth& s, const Channel& ch) {
+    return ch.block * 2u + ((ch.fnum >> (s.note_select ? 8 : 9)) & 1);
+}
+
+void UpdateRate(const OplSynth& s, const Channel& ch, Operator& op) {
+    unsigned reg = 0;
+    switch (op.stage) {
+    case EgStage::Attack: reg = op.reg60 >> 4; break;
+    case EgStage::Decay: reg = op.reg60 & 15; break;
+    case EgStage::Sustain: reg = (op.reg20 & 0x20) ? 0 : op.reg80 & 15; break;
+    case EgStage::Release: reg = op.reg80 & 15; break;
+    }
+    if (reg == 0) {
+        op.rate = 0;
+        return;
+    }
+    const unsigned ksn = KeyScaleNumber(s, ch);
+    const unsigned offset = (op.reg20 & 0x10) ? ksn : ksn >> 2;
+    op.rate = static_cast<uint8_t>(std::min(63u, reg * 4 + offset));
+}
+
+void EnterStage(const OplSynth& s, const Channel& ch, Operator& op, EgStage stage) {
+    op.stage = stage;
+    if (stage == EgStage::Decay && op.level >= op.sustain_level) op.stage = EgStage::Sustain;
+    UpdateRate(s, ch, op);
+}
+
+unsigned KeyScaleAtt(const Channel& ch, uint8_t reg40) {
+    const int base = kOplKslBase[ch.fnum >> 6] - 8 * (7 - ch.block);
+    if (base <= 0) return 0;
+    switch (reg40 >> 6) {
+    case 1: return static_cast<unsigned>(base) << 1;  // 3 dB/octave
+    case 2: return static_cast<unsigned>(base);       // 1.5 dB/octave
+    case 3: return static_cast<unsigned>(base) << 2;  // 6 dB/octave
+    default: return 0;
+    }
+}
+
+int VibratoOffset(unsigned fnum, unsigned pos, bool deep) {
+    int range = static_cast<int>((fnum >> 7) & 7);
+    if (!deep) range >>= 1;
+    switch (pos) {
+    case 1: case 3: return range >> 1;
+    case 2: return range;
+    case 5: case 7: return -(range >> 1);
+    case 6: return -range;
+    default: return 0;
+    }
+}
+
+void UpdatePhaseInc(const OplSynth& s, const Channel& ch, Operator& op) {
+    int fnum = ch.fnum;
+    if (op.reg20 & 0x40) fnum += VibratoOffset(ch.fnum, s.vib_pos, s.vib_deep);
+    op.phase_inc = ((static_cast<uint32_t>(fnum) << ch.block) >> 1) * kOplMultiplierX2[op.reg20 & 15];
+}
+
+void UpdateOperator(const OplSynth& s, const Channel& ch, Operator& op) {
+    UpdatePhaseInc(s, ch, op);
+    UpdateRate(s, ch, op);
+    op.base_att = static_cast<uint16_t>(((op.reg40 & 63u) << 2) + KeyScaleAtt(ch, op.reg40));
+    const unsigned sl = op.reg80 >> 4;
+    op.sustain_level = static_cast<uint16_t>((sl == 15 ? 31 : sl) << 4);
+    op.am_mask = (op.reg20 & 0x80) ? 0xFF : 0;
+    op.wave = s.wave_select ? (op.regE0 & 3) : 0;
+}
+
+void UpdateChannel(const OplSynth& s, Channel& ch) {
+    for (Operator& op : ch.op) UpdateOperator(s, ch, op);
+}
+
+void UpdateAll(OplSynth& s) {
+    for (Channel& ch : s.channels) UpdateChannel(s, ch);
+}
+
+void KeyOn(const OplSynth& s, Channel& ch) {
+    for (Operator& op : ch.op) {
+        op.phase = 0;
+        EnterStage(s, ch, op, EgStage::Attack);
+    }
+}
+
+void KeyOff(const OplSynth& s, Channel& ch) {
+    for (Operator& op : ch.op) EnterStage(s, ch, op, EgStage::Release);
+}
+
+// Operator registers come in three groups of six; the carrier is three slots after its modulator.
+Operator* OperatorAt(OplSynth& s, unsigned offset, Channel** channel) {
+    const unsigned group = offset >> 3, slot = offset & 7;
+    if (group > 2 || slot > 5) return nullptr;
+    Channel& ch = s.channels[group * 3 + slot % 3];
+    *channel = &ch;
+    return &ch.op[slot / 3];
+}
+
+void WriteOperator(OplSynth& s, uint8_t reg, uint8_t value) {
+    Channel* ch = nullptr;
+    Operator* op = OperatorAt(s, reg & 0x1F, &ch);
+    if (!op) return;
+    switch (reg & 0xE0) {
+    case 0x20: op->reg20 = value; break;
+    case 0x40: op->reg40 = value; break;
+    case 0x60: op->reg60 = value; break;
+    case 0x80: op->reg80 = value; break;
+    case 0xE0: op->regE0 = value; break;
+    default: return;
+    }
+    UpdateOperator(s, *ch, *op);
+    if (op->stage == EgStage::Decay && op->level >= op->sustain_level) EnterStage(s, *ch, *op, EgStage::Sustain);
+}
+
+void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
+    const unsigned index = reg & 0x0F;
+    if (index >= kChannels) return;
+    Channel& ch = s.channels[index];
+    switch (reg & 0xF0) {
+    case 0xA0: ch.fnum = static_cast<uint16_t>((ch.fnum & 0x300) | value); break;
+    case 0xB0: {
+        ch.fnum = static_cast<uint16_t>((ch.fnum & 0xFF) | ((value & 3u) << 8));
+        ch.block = (value >> 2) & 7;
+        const bool key = (value & 0x20) != 0;
+        UpdateChannel(s, ch);
+        if (key && !ch.key) KeyOn(s, ch);
+        if (!key && ch.key) KeyOff(s, ch);
+        ch.key = key;
+        return;
+    }
+    case 0xC0:
+        ch.feedback = (value >> 1) & 7;
+        ch.additive = (value & 1) != 0;
+        return;
+    default: return;
+    }
+    UpdateChannel(s, ch);
+}
+
+void UpdateTremolo(OplSynth& s) {
+    // A triangle over 210 steps of 64 samples: 3.7 Hz, 0..26 units (4.8 dB) or 0..6 (1 dB).
+    const unsigned pos = static_cast<unsigned>((s.samples >> 6) % 210);
+    const unsigned tri = pos < 105 ? pos : 209 - pos;
+    s.am_value = static_cast<uint8_t>(s.am_deep ? tri >> 2 : tri >> 4);
+}
+
+void UpdateVibrato(OplSynth& s) {
+    // Eight steps of 1024 samples: 6.1 Hz.
+    s.vib_pos = static_cast<uint8_t>((s.samples >> 10) & 7);
+    for (Channel& ch : s.channels)
+        for (Operator& op : ch.op)
+            if (op.reg20 & 0x40) UpdatePhaseInc(s, ch, op);
+}
+
+int OperatorOutput(const OplTables& t, const Operator& op, int modulation, unsigned am) {
+    unsigned env = op.level + op.base_att + (am & op.am_mask);
+    if (env > kMaxLevel) env = kMaxLevel;
+    const unsigned p = ((op.phase >> 10) + static_cast<unsigned>(modulation)) & 1023;
+    const uint16_t w = t.wave[op.wave][p];
+    const int mag = OplAttToLinear(t, (w & 0x1FFFu) + (env << 3));
+    return (w & kOplNegative) ? -mag : mag;
+}
+
+void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
+    if (op.stage == EgStage::Attack && op.rate >= 60) {
+        op.level = 0;
+        EnterStage(s, ch, op, EgStage::Decay);
+        return;
+    }
+    const unsigned inc = EgIncrement(op.rate, clock);
+    if (inc == 0) return;
+    switch (op.stage) {
+    case EgStage::Attack: {
+        int level = op.level;
+        level += (~level * static_cast<int>(inc)) >> 3;
+        if (level <= 0) {
+            op.level = 0;
+            EnterStage(s, ch, op, EgStage::Decay);
+        } else {
+            op.level = static_cast<uint16_t>(level);
+        }
+        return;
+    }
+    case EgStage::Decay:
+        op.level = static_cast<uint16_t>(std::min<unsigned>(kMaxLevel, op.level + inc));
+        if (op.level >= op.sustain_level) EnterStage(s, ch, op, EgStage::Sustain);
+        return;
+    case EgStage::Sustain:
+    case EgStage::Release:
+        op.level = static_cast<uint16_t>(std::min<unsigned>(kMaxLevel, op.level + inc));
+        return;
+    }
+}
+
+bool Silent(const Operator& op) {
+    return op.level >= kMaxLevel && (op.stage == EgStage::Release || op.stage == EgStage::Sustain);
+}
+
+int NextSample(OplSynth& s) {
+    if ((s.samples & 63) == 0) UpdateTremolo(s);
+    if ((s.samples & 1023) == 0) UpdateVibrato(s);
+    const OplTables& t = s.tables;
+    const uint32_t clock = static_cast<uint32_t>(s.samples);
+    const unsigned am = s.am_value;
+    int mix = 0;
+    for (Channel& ch : s.channels) {
+        Operator& mod = ch.op[0];
+        Operator& car = ch.op[1];
+        if (Silent(mod) && Silent(car)) {
+            mod.out = mod.prev_out = 0;
+            continue;
+        }
+        const int fb = ch.feedback ? (mod.out + mod.prev_out) >> (9 - ch.feedback) : 0;
+        const int mod_out = OperatorOutput(t, mod, fb, am);
+        mod.prev_out = mod.out;
+        mod.out = static_cast<int16_t>(mod_out);
+        const int car_out = OperatorOutput(t, car, ch.additive ? 0 : mod_out, am);
+        mix += ch.additive ? mod_out + car_out : car_out;
+        for (Operator& op : ch.op) {
+            op.phase = (op.phase + op.phase_inc) & 0xFFFFF;
+            EnvelopeStep(s, ch, op, clock);
+        }
+    }
+    ++s.samples;
+    return mix;
+}
+
+uint64_t SampleAtNs(uint64_t time_ns) {
+    const uint64_t whole = time_ns / kNsPerSecond, part = time_ns % kNsPerSecond;
+    return whole * kOplSampleRateHz + (part * kOplSampleRateHz + kNsPerSecond - 1) / kNsPerSecond;
+}
+
+void RenderTo(OplSynth& s, uint64_t sample, std::vector<int16_t>& out) {
+    if (sample <= s.samples) return;
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(sample - s.samples));
+    OplSynthGenerate(s, std::span<int16_t>(out).subspan(start));
+}
+
+}  // namespace
 
 void OplSynthDeleter::operator()(OplSynth* s) const { delete s; }
 
-OplSynthPtr CreateOplSynth() { return OplSynthPtr(new OplSynth); }
+OplSynthPtr CreateOplSynth() {
+    OplSynthPtr s(new OplSynth);
+    UpdateAll(*s);
+    return s;
+}
 
-void OplSynthWrite(OplSynth&, uint8_t, uint8_t) {}
+void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
+    switch (reg & 0xF0) {
+    case 0x00:
+        if (reg == 0x01) {
+            s.wave_select = (value & 0x20) != 0;
+            UpdateAll(s);
+        } else if (reg == 0x08) {
+            s.note_select = (value & 0x40) != 0;
+            UpdateAll(s);
+        }
+        return;
+    case 0xA0: case 0xB0: case 0xC0:
+        if (reg == 0xBD) {
+            s.am_deep = (value & 0x80) != 0;
+            s.vib_deep = (value & 0x40) != 0;
+            UpdateTremolo(s);
+            UpdateVibrato(s);
+            return;
+        }
+        WriteChannel(s, reg, value);
+        return;
+    default:
+        if (reg >= 0x20 && reg < 0xA0) WriteOperator(s, reg, value);
+        if (reg >= 0xE0) WriteOperator(s, reg, value);
+        return;
+    }
+}
 
 void OplSynthGenerate(OplSynth& s, std::span<int16_t> out) {
-    std::fill(out.begin(), out.end(), int16_t{0});
-    s.samples += out.size();
+    for (int16_t& sample : out) sample = static_cast<int16_t>(std::clamp(NextSample(s), -32768, 32767));
 }
 
 uint64_t OplSynthSampleCount(const OplSynth& s) { return s.samples; }
 
-uint64_t OplSynthTimeNs(const OplSynth& s) { return s.samples * 1000000000ull / kOplSampleRateHz; }
+uint64_t OplSynthTimeNs(const OplSynth& s) {
+    return s.samples / kOplSampleRateHz * kNsPerSecond + s.samples % kOplSampleRateHz * kNsPerSecond / kOplSampleRateHz;
+}
 
-void OplSynthRenderWrites(OplSynth& s, std::span<const OplRegWrite>, uint64_t until_ns,
+void OplSynthRenderWrites(OplSynth& s, std::span<const OplRegWrite> writes, uint64_t until_ns,
                           std::vector<int16_t>& out) {
-    const uint64_t target = until_ns * kOplSampleRateHz / 1000000000ull;
-    if (target > s.samples) {
-        const size_t n = static_cast<size_t>(target - s.samples);
-        out.resize(out.size() + n, 0);
-        s.samples = target;
+    for (const OplRegWrite& w : writes) {
+        RenderTo(s, SampleAtNs(w.time_ns), out);
+        OplSynthWrite(s, w.reg, w.value);
     }
+    RenderTo(s, SampleAtNs(until_ns), out);
 }

@@ -1,0 +1,38 @@
+// The fixed tables of the OPL2: the chip works in logarithmic attenuation (1/256 octave steps)
+// and turns it back to linear amplitude through an exponent table, as the die does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// A waveform entry: bits 0-12 the log-sin attenuation, kOplNegative for the lower half-wave.
+// Silent parts of a waveform carry kOplSilentAtt (large enough to give 0 at any envelope).
+constexpr uint16_t kOplNegative = 0x8000;
+constexpr uint16_t kOplSilentAtt = 0x0FFF;
+
+struct OplTables {
+    std::array<std::array<uint16_t, 1024>, 4> wave{};  // by waveform select, by 10-bit phase
+    std::array<uint16_t, 256> exp{};                   // (2^(i/256) - 1) * 1024
+};
+
+// Built once on first use; read-only afterwards.
+const OplTables& GetOplTables();
+
+// Frequency multiplier times two (the 0 setting is one half).
+constexpr std::array<uint8_t, 16> kOplMultiplierX2 = {1,  2,  4,  6,  8,  10, 12, 14,
+                                                      16, 18, 20, 20, 24, 24, 30, 30};
+
+// Key scale level attenuation at block 7 by the top four F-number bits, in 0.75 dB units
+// (the manual's 0 ... 48 dB column).
+constexpr std::array<uint8_t, 16> kOplKslBase = {0,  32, 40, 45, 48, 51, 53, 55,
+                                                 56, 58, 59, 60, 61, 62, 63, 64};
+
+// Envelope steps of a rate's low two bits over eight envelope clocks, one bit per clock:
+// 4, 5, 6 and 7 steps in 8, so the four rates of one group run at 4/4, 5/4, 6/4 and 7/4.
+constexpr std::array<uint8_t, 4> kOplEgStepPattern = {0b10101010, 0b10111010, 0b11101110, 0b11111110};
+
+// Converts a total attenuation (log-sin plus envelope, 1/256 octave units) to a 13-bit magnitude.
+inline int OplAttToLinear(const OplTables& t, unsigned att) {
+    if (att > 0xFFF) att = 0xFFF;
+    return static_cast<int>(((t.exp[(~att) & 0xFF] | 0x400u) << 1) >> (att >> 8));
+}

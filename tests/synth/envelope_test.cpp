@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth_probe.h"
+
+namespace {
+
+// The YM3812 manual's times for the envelope rates 4..7 (rate = 4 x register + key scale offset):
+// attack from 0 to 100 %, decay from 0 to -96 dB. Each further group of four halves them.
+constexpr double kAttackMs[4] = {2826.24, 2260.99, 1884.16, 1614.99};
+constexpr double kDecayMs[4] = {39280.64, 31424.51, 26187.09, 22446.08};
+
+double DocumentedMs(const double (&table)[4], unsigned rate) {
+    return table[rate & 3] / std::exp2(static_cast<double>(rate >> 2) - 1.0);
+}
+
+double MsPerWindow(size_t window) { return 1000.0 * static_cast<double>(window) / kOplSampleRateHz; }
+
+// Carrier periods of exactly 16 samples, so a 16-sample window holds the true peak.
+struct Register {
+    uint8_t block;
+    uint8_t mult;
+    bool ksr;
+};
+constexpr size_t kWindow = 16;
+
+VoiceSetup FastCarrier(const Register& r) {
+    VoiceSetup v;
+    v.fnum = 512;
+    v.block = r.block;
+    v.carrier.mult = r.mult;
+    v.carrier.ksr = r.ksr;
+    return v;
+}
+
+struct RateCase {
+    uint8_t reg;
+    Register where;
+    unsigned rate;  // the effective rate the chip computes
+};
+
+// F-number 512 has bit 9 set: block 7 gives key scale number 15 (rate offset 3 without KSR, 15
+// with), block 4 gives 9 (2 and 9).
+const RateCase kRateCases[] = {
+    {4, {7, 1, false}, 19},
+    {6, {7, 1, false}, 27},
+    {8, {4, 8, false}, 34},
+    {8, {4, 8, true}, 41},
+    {7, {7, 1, true}, 43},
+};
+
+TEST(Envelope, DecayTimesMatchTheRateTable) {
+    for (const RateCase& c : kRateCases) {
+        SCOPED_TRACE(c.rate);
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v = FastCarrier(c.where);
+        v.carrier.decay = c.reg;
+        v.carrier.sustain_level = 15;
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        const double documented_ms = DocumentedMs(kDecayMs, c.rate);
+        const auto samples = static_cast<size_t>(documented_ms * 0.7 * kOplSampleRateHz / 1000.0);
+        const std::vector<double> db = PeakDb(Render(*s, samples), kWindow);
+        const long from = FirstAtOrBelow(db, 1, -6.0), to = FirstAtOrBelow(db, 1, -54.0);
+        ASSERT_GT(from, 0);
+        ASSERT_GT(to, from);
+        const double measured_ms = static_cast<double>(to - from) * MsPerWindow(kWindow);
+        EXPECT_NEAR(measured_ms, documented_ms * 48.0 / 96.0, documented_ms * 48.0 / 96.0 * 0.1);
+    }
+}
+
+TEST(Envelope, ReleaseUsesTheSameRateTable) {
+    const RateCase& c = kRateCases[2];
+    OplSynthPtr s = CreateOplSynth();
+    VoiceSetup v = FastCarrier(c.where);
+    v.carrier.release = c.reg;
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    Render(*s, 1000);
+    KeyOff(*s, 0, v);
+    const double documented_ms = DocumentedMs(kDecayMs, c.rate);
+    const auto samples = static_cast<size_t>(documented_ms * 1.1 * kOplSampleRateHz / 1000.0);
+    const std::vector<int16_t> x = Render(*s, samples);
+    const std::vector<double> db = PeakDb(x, kWindow);
+    const long from = FirstAtOrBelow(db, 0, -6.0), to = FirstAtOrBelow(db, 0, -54.0);
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    EXPECT_NEAR(static_cast<double>(to - from) * MsPerWindow(kWindow), documented_ms / 2, documented_ms / 2 * 0.1);
+    // By the documented time the output is exactly silent.
+    const auto tail = static_cast<size_t>(documented_ms * 1.0 * kOplSampleRateHz / 1000.0);
+    EXPECT_TRUE(std::all_of(x.begin() + static_cast<long>(tail), x.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST(Envelope, AttackTimesMatchTheRateTable) {
+    const RateCase attacks[] = {
+        {4, {7, 1, false}, 19},
+        {7, {4, 8, false}, 30},
+        {8, {4, 8, true}, 41},
+    };
+    for (const RateCase& c : attacks) {
+        SCOPED_TRACE(c.rate);
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v = FastCarrier(c.where);
+        v.carrier.attack = c.reg;
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        const double documented_ms = DocumentedMs(kAttackMs, c.rate);
+        const auto samples = static_cast<size_t>(documented_ms * 1.5 * kOplSampleRateHz / 1000.0);
+        const std::vector<double> db = PeakDb(Render(*s, samples), kWindow);
+        const long full = FirstAtOrAbove(db, 0, -0.09);  // the last step below is 0.1875 dB
+        ASSERT_GT(full, 0);
+        EXPECT_NEAR(static_cast<double>(full) * MsPerWindow(kWindow), documented_ms, documented_ms * 0.1);
+        // The attack is exponential in dB: well past half the time it is within 6 dB of the top.
+        EXPECT_GT(db[static_cast<size_t>(full) * 6 / 10], -6.0);
+    }
+}
+
+TEST(Envelope, AttackRateFifteenIsImmediateAndZeroNeverStarts) {
+    OplSynthPtr s = CreateOplSynth();
+    VoiceSetup v = FastCarrier({7, 1, false});
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    EXPECT_GE(PeakDb(Render(*s, 2 * kWindow), kWindow)[1], -0.01);
+
+    v.carrier.attack = 0;
+    SetUpVoice(*s, 1, v);
+    KeyOn(*s, 1, v);
+    KeyOff(*s, 0, v);
+    const std::vector<int16_t> x = Render(*s, 20000);
+    EXPECT_TRUE(std::all_of(x.begin() + 1000, x.end(), [](int16_t y) { return y == 0; }));
+}
+
+TEST(Envelope, SustainBitHoldsTheSustainLevelOtherwiseTheNoteDiesAway) {
+    for (bool hold : {true, false}) {
+        SCOPED_TRACE(hold);
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v = FastCarrier({7, 1, false});
+        v.carrier.decay = 12;
+        v.carrier.sustain_level = 4;  // 12 dB
+        v.carrier.release = 10;
+        v.carrier.sustain = hold;
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        const std::vector<double> db = PeakDb(Render(*s, 20000), kWindow);
+        if (hold) {
+            EXPECT_NEAR(db[db.size() / 2], -12.0, 0.2);
+            EXPECT_NEAR(db.back(), -12.0, 0.2);
+        } else {
+            EXPECT_LT(db.back(), -60.0);
+        }
+    }
+}
+
+TEST(Envelope, SilentAfterKeyOffAndRelease) {
+    OplSynthPtr s = CreateOplSynth();
+    VoiceSetup v;
+    v.modulator.attack = 15;
+    v.modulator.total_level = 10;
+    v.feedback = 5;
+    for (unsigned ch = 0; ch < 9; ++ch) {
+        v.fnum = static_cast<uint16_t>(400 + 30 * ch);
+        SetUpVoice(*s, ch, v);
+        KeyOn(*s, ch, v);
+    }
+    const std::vector<int16_t> sounding = Render(*s, 5000);
+    EXPECT_GT(*std::max_element(sounding.begin(), sounding.end()), 1000);
+    for (unsigned ch = 0; ch < 9; ++ch) KeyOff(*s, ch, v);
+    // Release rate 15 at block 4: 39280.64 / 2^14 * 4/6 ms to the bottom, about 1.6 ms.
+    const std::vector<int16_t> after = Render(*s, 5000);
+    EXPECT_TRUE(std::all_of(after.begin() + 200, after.end(), [](int16_t y) { return y == 0; }));
+}
+
+TEST(Envelope, KeyOnAgainRestartsTheAttackFromTheCurrentLevel) {
+    OplSynthPtr s = CreateOplSynth();
+    VoiceSetup v = FastCarrier({7, 1, false});
+    v.carrier.attack = 6;
+    v.carrier.release = 6;
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    Render(*s, 20000);
+    KeyOff(*s, 0, v);
+    Render(*s, 3000);
+    const double released = PeakDb(Render(*s, kWindow), kWindow)[0];
+    EXPECT_LT(released, -6.0);
+    KeyOn(*s, 0, v);
+    const std::vector<double> db = PeakDb(Render(*s, 4 * kWindow), kWindow);
+    EXPECT_NEAR(db[0], released, 1.0);  // no jump to silence, no jump to full level
+    EXPECT_GE(db[3], db[0]);
+}
+
+}  // namespace
