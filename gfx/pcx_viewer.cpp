@@ -8,90 +8,43 @@
 #include "gfx/display.h"
 #include "gfx/mouse.h"
 #include "gfx/vesa.h"
+#include "pack/pcx.h"
 
 namespace tn15 {
 
 namespace {
 
 constexpr uint32_t kChunkBytes = 4096;
-constexpr uint32_t kHeaderBytes = 128;
-constexpr uint32_t kPaletteBytes = 768;
+constexpr uint32_t kPaletteBytes = kPcxPaletteBytes;
 constexpr uint16_t kMaxWidth = 640;
 constexpr uint16_t kMaxHeight = 480;
 
-struct Decoder {
+struct Picture {
     uint16_t width = 0;
     uint16_t height = 0;
     uint16_t offset_x = 0;
     uint8_t mode = 0;
-    uint8_t run_count = 0;
-    uint8_t run_value = 0;
-    bool run_pending = false;  // a run marker was the last byte seen; its value comes next
-    uint16_t column = 0;       // 0-based
-    uint16_t row = 0;          // 0-based, rows output so far
+    uint16_t rows_done = 0;
     std::array<uint8_t, kImageHeaderBytes + kMaxWidth> row_image{};
 };
 
-bool Done(const Decoder& dec) { return dec.row >= dec.height; }
-
-void OutputRow(Machine& m, Display& d, Decoder& dec) {
-    uint8_t* pixels = ImagePixels(dec.row_image.data());
-    if (dec.mode == kPictureMode13h) {
+void OutputRow(Machine& m, Display& d, Picture& picture) {
+    uint8_t* pixels = ImagePixels(picture.row_image.data());
+    if (picture.mode == kPictureMode13h) {
         std::span<uint8_t> screen = SegmentMemory(m, 0xA000);
-        const uint32_t at = static_cast<uint32_t>(dec.row) * 320;
+        const uint32_t at = static_cast<uint32_t>(picture.rows_done) * 320;
         if (at + 320 > screen.size()) return;
-        if (dec.offset_x == 0) {
+        if (picture.offset_x == 0) {
             std::memcpy(screen.data() + at, pixels, 320);
         } else {
             std::array<uint8_t, 320> line{};
-            std::memcpy(line.data() + dec.offset_x, pixels, dec.width);
+            std::memcpy(line.data() + picture.offset_x, pixels, picture.width);
             std::memcpy(screen.data() + at, line.data(), line.size());
         }
     } else {
-        PutImage(m, d.vesa, dec.offset_x, dec.row, dec.row_image.data());
+        PutImage(m, d.vesa, picture.offset_x, picture.rows_done, picture.row_image.data());
     }
 }
-
-void StorePixel(Machine& m, Display& d, Decoder& dec, uint8_t value) {
-    ImagePixels(dec.row_image.data())[dec.column] = value;
-    if (++dec.column >= dec.width) {
-        OutputRow(m, d, dec);
-        ++dec.row;
-        dec.column = 0;
-    }
-}
-
-// Decodes bytes until the picture is complete; returns how many bytes were consumed.
-uint32_t DecodeBytes(Machine& m, Display& d, Decoder& dec, const uint8_t* data, uint32_t count) {
-    uint32_t i = 0;
-    while (i < count && !Done(dec)) {
-        if (dec.run_count > 0) {
-            StorePixel(m, d, dec, dec.run_value);
-            --dec.run_count;
-            continue;
-        }
-        const uint8_t b = data[i++];
-        if (dec.run_pending) {
-            dec.run_pending = false;
-            dec.run_value = b;
-            StorePixel(m, d, dec, b);
-            --dec.run_count;
-        } else if (b > 192) {
-            dec.run_count = static_cast<uint8_t>(b - 192);
-            dec.run_pending = true;
-        } else {
-            StorePixel(m, d, dec, b);
-        }
-    }
-    // A run that reaches past this block's end still fills its pixels.
-    while (dec.run_count > 0 && !dec.run_pending && !Done(dec)) {
-        StorePixel(m, d, dec, dec.run_value);
-        --dec.run_count;
-    }
-    return i;
-}
-
-uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 [[noreturn]] void FailRead(Machine& m, std::string_view what) {
     Halt(m, 100, std::string("Runtime error 100: ") + std::string(what) + " in TN15.DAT");
@@ -127,16 +80,19 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
     if (file < 0) Halt(m, 2, "Runtime error 2: cannot open TN15.DAT");
     if (DosSeek(m, file, static_cast<int32_t>(member.offset)) < 0) FailRead(m, "seek error");
 
-    Decoder dec;
+    Picture picture;
+    PcxRunState run;
+    size_t column = 0;
     std::array<uint8_t, kChunkBytes> buffer{};
     uint32_t unread = member.size_bytes;
     uint32_t member_position = 0;  // member offset of buffer[0]
     uint32_t filled = 0;
-    uint32_t position = 0;  // next byte of the buffer
+    size_t position = 0;  // next byte of the buffer
     bool header_done = false;
     bool end_of_file = false;
+    bool complete = false;
 
-    while (!Done(dec) && unread > 0 && !end_of_file) {
+    while (!complete && unread > 0 && !end_of_file) {
         const uint32_t chunk = unread > kChunkBytes - 1 ? kChunkBytes : unread;
         const int32_t got = DosRead(m, file, std::span<uint8_t>(buffer.data(), chunk));
         if (got < 0) FailRead(m, "read error");
@@ -147,39 +103,43 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
         position = 0;
         if (!header_done) {
             header_done = true;
-            const uint16_t xmax = filled >= 10 ? ReadWord(&buffer[8]) : 0;
-            const uint16_t ymax = filled >= 12 ? ReadWord(&buffer[10]) : 0;
-            // Wider or taller members than the screens cannot be shown; they are cut.
-            const uint32_t width = std::min<uint32_t>((xmax + 2u) & ~1u, kMaxWidth);
-            dec.width = static_cast<uint16_t>(width);
-            dec.height = static_cast<uint16_t>(std::min<uint32_t>(ymax + 1u, kMaxHeight));
-            const uint8_t mode = PictureModeFor(dec.width, dec.height);
+            const PcxHeader header = ReadPcxHeader(std::span<const uint8_t>(buffer.data(), filled));
+            // Members wider or taller than the screens are cut to them.
+            picture.width =
+                static_cast<uint16_t>(std::min<uint32_t>(PcxViewerWidth(header), kMaxWidth));
+            picture.height =
+                static_cast<uint16_t>(std::min<uint32_t>(PcxViewerHeight(header), kMaxHeight));
+            const uint8_t mode = PictureModeFor(picture.width, picture.height);
             if (mode != picture_mode) {
                 picture_mode = mode;
                 if (!SetPictureMode(m, d, mode)) Halt(m, 0, "the VESA mode cannot be set");
             }
             BlackPalette(m);
-            dec.mode = mode;
+            picture.mode = mode;
             const uint16_t screen_width = mode == kPictureMode13h ? 320 : 640;
-            dec.offset_x = static_cast<uint16_t>((screen_width - dec.width) / 2);
-            SetImageSize(dec.row_image.data(), dec.width, 1);
-            position = std::min(kHeaderBytes, filled);
-            if (filled < kHeaderBytes) {
-                // A header split over chunks cannot occur: the first chunk is 4,096 bytes or
-                // the whole member.
-                break;
-            }
+            picture.offset_x = static_cast<uint16_t>((screen_width - picture.width) / 2);
+            SetImageSize(picture.row_image.data(), picture.width, 1);
+            position = std::min<size_t>(kPcxHeaderBytes, filled);
         }
-        position += DecodeBytes(m, d, dec, buffer.data() + position, filled - position);
+        const std::span<const uint8_t> data(buffer.data(), filled);
+        const std::span<uint8_t> row(ImagePixels(picture.row_image.data()), picture.width);
+        while (picture.rows_done < picture.height &&
+               DecodePcxRow(run, data, position, row, column)) {
+            OutputRow(m, d, picture);
+            ++picture.rows_done;
+            column = 0;
+        }
+        complete = picture.rows_done >= picture.height;
     }
 
     // The palette is the member's last 768 bytes, after the image data.
     const uint32_t image_end = member_position + position;
-    if (Done(dec) && member.size_bytes >= image_end + kPaletteBytes) {
+    if (complete && member.size_bytes >= image_end + kPaletteBytes) {
         std::array<uint8_t, kPaletteBytes> palette{};
         const uint32_t palette_at = member.size_bytes - kPaletteBytes;
         bool have = true;
-        if (palette_at >= member_position && palette_at + kPaletteBytes <= member_position + filled) {
+        if (palette_at >= member_position &&
+            palette_at + kPaletteBytes <= member_position + filled) {
             std::memcpy(palette.data(), buffer.data() + (palette_at - member_position),
                         kPaletteBytes);
         } else {
@@ -188,13 +148,7 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
         }
         DosClose(m, file);
         if (have) {
-            if (!colour) {
-                for (uint32_t i = 0; i < 256; ++i) {
-                    uint8_t* c = &palette[3 * i];
-                    const auto grey = static_cast<uint8_t>((c[0] + c[1] + c[2] + 1) / 3);
-                    c[0] = c[1] = c[2] = grey;
-                }
-            }
+            if (!colour) GreyPcxPalette(palette);
             WaitRetrace(m);
             for (uint32_t i = 1; i < 256; ++i) {
                 SetDacEntry(m, static_cast<uint8_t>(i), palette[3 * i] / 4,

@@ -1,0 +1,115 @@
+#include "reader/exit_screen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "gfx/cwi_text.h"
+#include "gfx/mouse.h"
+#include "gfx/pointer.h"
+#include "gfx/vesa.h"
+#include "music/amd_module.h"
+#include "reader/article.h"
+#include "reader/config.h"
+#include "reader/interface.h"
+#include "reader/state.h"
+
+namespace tn15 {
+
+namespace {
+
+constexpr uint8_t kLightGrey = 7;
+constexpr uint8_t kLightGreen = 10;
+constexpr uint8_t kLightCyan = 11;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kWhite = 15;
+
+// Every block-letter row is written 78 characters wide: never column 80, so the console never
+// wraps.
+constexpr size_t kBlockRowChars = 78;
+
+constexpr std::array<std::string_view, 7> kTavirRows = {{
+    "###########      #####      ###     ###   #####   ########",
+    "###########     ### ###     ###     ###    ###    ###    ###",
+    "    ###        ###   ###    ###     ###    ###    ###    ###",
+    "    ###       ###     ###    ###   ###     ###    #########",
+    "    ###       ###########     ### ###      ###    ### ###",
+    "    ###       ###     ###      #####       ###    ###   ###",
+    "    ###       ###     ###       ###       #####   ###    ###",
+}};
+constexpr std::array<std::string_view, 7> kNolkeRows = {{
+    "###     ###     #######     ###           ###    ###   ##########",
+    "####    ###    ###   ###    ###           ###   ###    ###",
+    "#####   ###   ###     ###   ###           ###  ###     ###",
+    "### ### ###   ###     ###   ###           ######       ########",
+    "###   #####   ###     ###   ###           ###  ###     ###",
+    "###    ####    ###   ###    ###           ###   ###    ###",
+    "###     ###     #######     ###########   ###    ###   ##########",
+}};
+
+// The editor's contact lines come with the issue's data; these stand in until they do.
+constexpr auto kPostalContact =
+    Cwi("        Főszerkesztő: Példa Péter (Dervo), 9999 Kitaláltfalva, Pf. 15.");
+constexpr auto kEmailAddress = Cwi("dervo@tavirnolke.example");
+
+void WriteBlockWord(Machine& m, const std::array<std::string_view, 7>& rows, uint8_t colour) {
+    TextColor(m, colour);
+    for (std::string_view row : rows) {
+        std::string line((kBlockRowChars - row.size()) / 2, ' ');
+        for (char c : row) line += c == '#' ? '\xDB' : ' ';
+        line.resize(kBlockRowChars, ' ');
+        ConsoleWriteLn(m, line);
+    }
+}
+
+bool EndsTheWait(Machine& m) {
+    if (KeyPressed(m)) {
+        const uint8_t key = ReadKey(m);
+        if (key == 0) {
+            ReadKey(m);
+            return false;
+        }
+        return key == 13 || key == 27 || key == ' ';
+    }
+    return LeftButtonDown(m);
+}
+
+}  // namespace
+
+void ShowExitScreen(Machine& m, Tn15State& state) {
+    StartTune(m, state.pack, state.music, 0);
+    HidePointer(m, state.display);
+    RemovePointer(m, state.display);
+    RestoreTextMode(m);
+    SaveSettings(m, state);
+    FreeInterfaceImages(m, state);
+    FreeLoadedPicture(m, state);
+
+    ConsoleWriteLn(m);
+    WriteBlockWord(m, kTavirRows, kYellow);
+    ConsoleWriteLn(m);
+    WriteBlockWord(m, kNolkeRows, kWhite);
+    ConsoleWriteLn(m);
+    static constexpr auto kContactHeading =
+        Cwi("                            Címünk / Contact us at :");
+    static constexpr auto kNetHeading = Cwi("      Hálózaton / in e-mail : ");
+    TextColor(m, kLightCyan);
+    ConsoleWriteLn(m, kContactHeading);
+    TextColor(m, kLightGreen);
+    ConsoleWriteLn(m, kPostalContact);
+    TextColor(m, kLightCyan);
+    ConsoleWrite(m, kNetHeading);
+    TextColor(m, kLightGreen);
+    ConsoleWrite(m, kEmailAddress);
+    TextColor(m, kLightCyan);
+    ConsoleWriteLn(m, " (address of Dervo)");
+    ConsoleWriteLn(m);
+
+    while (!EndsTheWait(m)) {
+    }
+    TextColor(m, kLightGrey);
+    ConsoleWriteLn(m, "Exiting...");
+    Halt(m, 0);
+}
+
+}  // namespace tn15

@@ -1,0 +1,34 @@
+#include "reader/window_page.h"
+
+#include "gfx/pointer.h"
+#include "reader/state.h"
+#include "reader/toolbar.h"
+
+namespace tn15 {
+
+void ClearTitleSlots(Machine& m, Tn15State& state) {
+    FillBox(m, state.display.vesa, 0, 45, 135, 70, 0);
+    FillBox(m, state.display.vesa, 320, 45, 639, 70, 0);
+}
+
+void BeginWindowPage(Machine& m, Tn15State& state) {
+    Display& d = state.display;
+    HidePointer(m, d);
+    DrawFixedPointer(m, d);
+    FlipDrawOrigin(d.vesa);
+    FillBox(m, d.vesa, 0, 71, 639, 329, 0);
+    ClearTitleSlots(m, state);
+}
+
+void PresentWindowPage(Machine& m, Tn15State& state) {
+    Display& d = state.display;
+    SetBackOnlyToolbar(m, state);
+    WaitRetrace(m);
+    SetDisplayStart(m, 0, d.vesa.draw_origin_y);
+    FlipDrawOrigin(d.vesa);
+    RemoveFixedPointer(m, d);
+    FlipDrawOrigin(d.vesa);
+    ShowPointer(m, d);
+}
+
+}  // namespace tn15
