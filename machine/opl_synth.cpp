@@ -15,8 +15,9 @@ constexpr int kChannels = 9;
 enum class EgStage : uint8_t { Attack, Decay, Sustain, Release };
 
 struct Operator {
-    uint32_t phase = 0;  // 20 bits; the top 10 address the waveform
+    uint32_t phase = 0;  // bits 10-19 address the waveform
     uint32_t phase_inc = 0;
+    uint32_t eg_mask = ~0u;  // the envelope may step at samples where (clock & eg_mask) == 0
     uint16_t level = kMaxLevel;
     uint16_t base_att = 0;  // total level plus key scale level, envelope units
     uint16_t sustain_level = 0;
@@ -80,11 +81,14 @@ void UpdateRate(const OplSynth& s, const Channel& ch, Operator& op) {
     }
     if (reg == 0) {
         op.rate = 0;
+        op.eg_mask = ~0u;
         return;
     }
     const unsigned ksn = KeyScaleNumber(s, ch);
     const unsigned offset = (op.reg20 & 0x10) ? ksn : ksn >> 2;
     op.rate = static_cast<uint8_t>(std::min(63u, reg * 4 + offset));
+    const unsigned group = op.rate >> 2;
+    op.eg_mask = group < 12 ? (1u << (12 - group)) - 1 : 0;
 }
 
 void EnterStage(const OplSynth& s, const Channel& ch, Operator& op, EgStage stage) {
@@ -216,13 +220,17 @@ void UpdateVibrato(OplSynth& s) {
             if (op.reg20 & 0x40) UpdatePhaseInc(s, ch, op);
 }
 
-int OperatorOutput(const OplTables& t, const Operator& op, int modulation, unsigned am) {
-    unsigned env = op.level + op.base_att + (am & op.am_mask);
-    if (env > kMaxLevel) env = kMaxLevel;
-    const unsigned p = ((op.phase >> 10) + static_cast<unsigned>(modulation)) & 1023;
-    const uint16_t w = t.wave[op.wave][p];
-    const int mag = OplAttToLinear(t, (w & 0x1FFFu) + (env << 3));
+// One operator sample: phase plus modulation into the waveform, attenuation `att` (1/256 octave
+// units) added in the log domain, then back to linear.
+[[gnu::always_inline]] inline int OperatorOutput(const OplTables& t, const uint16_t* wave, uint32_t phase,
+                                                 int modulation, unsigned att) {
+    const uint16_t w = wave[((phase >> 10) + static_cast<unsigned>(modulation)) & 1023];
+    const int mag = t.linear[(w & 0x1FFFu) + att];
     return (w & kOplNegative) ? -mag : mag;
+}
+
+unsigned EnvelopeAtt(const Operator& op, unsigned am) {
+    return std::min<unsigned>(kMaxLevel, op.level + op.base_att + (am & op.am_mask)) << 3;
 }
 
 void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
@@ -260,33 +268,85 @@ bool Silent(const Operator& op) {
     return op.level >= kMaxLevel && (op.stage == EgStage::Release || op.stage == EgStage::Sustain);
 }
 
-int NextSample(OplSynth& s) {
-    if ((s.samples & 63) == 0) UpdateTremolo(s);
-    if ((s.samples & 1023) == 0) UpdateVibrato(s);
+// The hot state of one sounding channel while a chunk renders.
+struct Lane {
+    Channel* ch;
+    const uint16_t* mod_wave;
+    const uint16_t* car_wave;
+    int fb_mask, fb_shift, add_mask;
+    unsigned mod_att, car_att;
+    int out, prev;
+};
+
+Lane StartLane(const OplSynth& s, Channel& ch, unsigned am) {
     const OplTables& t = s.tables;
-    const uint32_t clock = static_cast<uint32_t>(s.samples);
-    const unsigned am = s.am_value;
-    int mix = 0;
-    for (Channel& ch : s.channels) {
-        Operator& mod = ch.op[0];
-        Operator& car = ch.op[1];
-        if (Silent(mod) && Silent(car)) {
-            mod.out = mod.prev_out = 0;
-            continue;
+    return Lane{&ch,
+                t.wave[ch.op[0].wave].data(),
+                t.wave[ch.op[1].wave].data(),
+                ch.feedback ? -1 : 0,
+                ch.feedback ? 9 - ch.feedback : 0,
+                ch.additive ? -1 : 0,
+                EnvelopeAtt(ch.op[0], am),
+                EnvelopeAtt(ch.op[1], am),
+                ch.op[0].out,
+                ch.op[0].prev_out};
+}
+
+// Adds `n` samples of N channels to `mix`. Several channels at once let the processor overlap
+// their feedback paths, each of which waits on its own previous sample. The tremolo level `am`
+// is the same for the whole chunk.
+template <size_t N>
+void RenderLanes(const OplSynth& s, std::array<Lane, N> lanes, int* mix, size_t n, uint32_t clock, unsigned am) {
+    const OplTables& t = s.tables;
+    for (size_t i = 0; i < n; ++i, ++clock) {
+        int sum = 0;
+        for (Lane& l : lanes) {
+            Operator& mod = l.ch->op[0];
+            Operator& car = l.ch->op[1];
+            const int mod_out = OperatorOutput(t, l.mod_wave, mod.phase, ((l.out + l.prev) >> l.fb_shift) & l.fb_mask, l.mod_att);
+            l.prev = l.out;
+            l.out = mod_out;
+            sum += OperatorOutput(t, l.car_wave, car.phase, mod_out & ~l.add_mask, l.car_att) + (mod_out & l.add_mask);
+            mod.phase += mod.phase_inc;
+            car.phase += car.phase_inc;
         }
-        const int fb = ch.feedback ? (mod.out + mod.prev_out) >> (9 - ch.feedback) : 0;
-        const int mod_out = OperatorOutput(t, mod, fb, am);
-        mod.prev_out = mod.out;
-        mod.out = static_cast<int16_t>(mod_out);
-        const int car_out = OperatorOutput(t, car, ch.additive ? 0 : mod_out, am);
-        mix += ch.additive ? mod_out + car_out : car_out;
-        for (Operator& op : ch.op) {
-            op.phase = (op.phase + op.phase_inc) & 0xFFFFF;
-            EnvelopeStep(s, ch, op, clock);
+        mix[i] += sum;
+        for (Lane& l : lanes) {
+            for (int k = 0; k < 2; ++k) {
+                Operator& op = l.ch->op[k];
+                if ((clock & op.eg_mask) != 0) continue;
+                EnvelopeStep(s, *l.ch, op, clock);
+                (k == 0 ? l.mod_att : l.car_att) = EnvelopeAtt(op, am);
+            }
         }
     }
-    ++s.samples;
-    return mix;
+    for (Lane& l : lanes) {
+        l.ch->op[0].out = static_cast<int16_t>(l.out);
+        l.ch->op[0].prev_out = static_cast<int16_t>(l.prev);
+    }
+}
+
+// Renders up to 64 samples that share one tremolo step.
+void RenderChunk(OplSynth& s, int* mix, size_t n) {
+    if ((s.samples & 63) == 0) UpdateTremolo(s);
+    if ((s.samples & 1023) == 0) UpdateVibrato(s);
+    std::fill(mix, mix + n, 0);
+    const uint32_t clock = static_cast<uint32_t>(s.samples);
+    const unsigned am = s.am_value;
+    std::array<Lane, kChannels> lanes;
+    size_t count = 0;
+    for (Channel& ch : s.channels) {
+        if (Silent(ch.op[0]) && Silent(ch.op[1])) {
+            ch.op[0].out = ch.op[0].prev_out = 0;
+            continue;
+        }
+        lanes[count++] = StartLane(s, ch, am);
+    }
+    size_t k = 0;
+    for (; k + 3 <= count; k += 3) RenderLanes<3>(s, {lanes[k], lanes[k + 1], lanes[k + 2]}, mix, n, clock, am);
+    if (count - k == 2) RenderLanes<2>(s, {lanes[k], lanes[k + 1]}, mix, n, clock, am);
+    if (count - k == 1) RenderLanes<1>(s, {lanes[k]}, mix, n, clock, am);
+    s.samples += n;
 }
 
 uint64_t SampleAtNs(uint64_t time_ns) {
@@ -340,7 +400,13 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
 }
 
 void OplSynthGenerate(OplSynth& s, std::span<int16_t> out) {
-    for (int16_t& sample : out) sample = static_cast<int16_t>(std::clamp(NextSample(s), -32768, 32767));
+    std::array<int, 64> mix;
+    for (size_t done = 0; done < out.size();) {
+        const size_t n = std::min<size_t>(out.size() - done, 64 - (s.samples & 63));
+        RenderChunk(s, mix.data(), n);
+        for (size_t i = 0; i < n; ++i) out[done + i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+        done += n;
+    }
 }
 
 uint64_t OplSynthSampleCount(const OplSynth& s) { return s.samples; }

@@ -23,6 +23,7 @@ OplTables BuildTables() {
         t.wave[2][p] = mirrored;
         t.wave[3][p] = (p & 0x100) ? kOplSilentAtt : rising;
     }
+    for (unsigned att = 0; att < t.linear.size(); ++att) t.linear[att] = static_cast<int16_t>(OplAttToLinear(t, att));
     return t;
 }
 

@@ -6,13 +6,18 @@
 #include <cstdint>
 
 // A waveform entry: bits 0-12 the log-sin attenuation, kOplNegative for the lower half-wave.
-// Silent parts of a waveform carry kOplSilentAtt (large enough to give 0 at any envelope).
+// Silent parts of a waveform carry kOplSilentAtt (large enough to give 0 at any envelope; with
+// the largest envelope attenuation, 4088, the sum stays inside the linear table).
 constexpr uint16_t kOplNegative = 0x8000;
 constexpr uint16_t kOplSilentAtt = 0x0FFF;
+
+// Envelope attenuation reaches 511 << 3; the largest sum must stay inside `linear`.
+static_assert(kOplSilentAtt + (511 << 3) < 8192);
 
 struct OplTables {
     std::array<std::array<uint16_t, 1024>, 4> wave{};  // by waveform select, by 10-bit phase
     std::array<uint16_t, 256> exp{};                   // (2^(i/256) - 1) * 1024
+    std::array<int16_t, 8192> linear{};                // OplAttToLinear for every sum the synth forms
 };
 
 // Built once on first use; read-only afterwards.

@@ -1,0 +1,57 @@
+// Real-time factor of the OPL2 synthesizer with all nine channels sounding: tremolo, vibrato,
+// feedback, FM and additive voices, notes restarted as a busy tune would.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "machine/opl_synth.h"
+
+namespace {
+
+constexpr uint8_t kModulatorSlot[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+
+void StartAllChannels(OplSynth& s, unsigned round) {
+    for (unsigned ch = 0; ch < 9; ++ch) {
+        const uint8_t fnum_low = static_cast<uint8_t>(0x57 + 13 * ch + round);
+        OplSynthWrite(s, 0xB0 + ch, 0x11);
+        OplSynthWrite(s, 0xA0 + ch, fnum_low);
+        OplSynthWrite(s, 0xB0 + ch, static_cast<uint8_t>(0x31 + ((ch % 4) << 2)));
+    }
+}
+
+void SetUp(OplSynth& s) {
+    OplSynthWrite(s, 0x01, 0x20);
+    OplSynthWrite(s, 0xBD, 0xC0);
+    for (unsigned ch = 0; ch < 9; ++ch) {
+        for (uint8_t slot : {kModulatorSlot[ch], static_cast<uint8_t>(kModulatorSlot[ch] + 3)}) {
+            OplSynthWrite(s, 0x20 + slot, static_cast<uint8_t>(0xE1 + (ch & 3)));
+            OplSynthWrite(s, 0x40 + slot, static_cast<uint8_t>(0x40 + 2 * ch));
+            OplSynthWrite(s, 0x60 + slot, 0xF3);
+            OplSynthWrite(s, 0x80 + slot, 0x35);
+            OplSynthWrite(s, 0xE0 + slot, static_cast<uint8_t>(ch & 3));
+        }
+        OplSynthWrite(s, 0xC0 + ch, static_cast<uint8_t>(((ch % 8) << 1) | (ch & 1)));
+    }
+}
+
+void BM_NineChannelsBusy(benchmark::State& state) {
+    OplSynthPtr s = CreateOplSynth();
+    SetUp(*s);
+    // One tick of a 50 Hz player at a time, every channel restarted every sixth tick.
+    std::vector<int16_t> tick(kOplSampleRateHz / 50);
+    unsigned ticks = 0;
+    for (auto _ : state) {
+        if (ticks % 6 == 0) StartAllChannels(*s, ticks / 6 % 7);
+        OplSynthGenerate(*s, tick);
+        benchmark::DoNotOptimize(tick.data());
+        ++ticks;
+    }
+    const double audio_seconds = static_cast<double>(ticks) / 50.0;
+    state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(ticks) * static_cast<int64_t>(tick.size()));
+}
+BENCHMARK(BM_NineChannelsBusy);
+
+}  // namespace
+
+BENCHMARK_MAIN();
