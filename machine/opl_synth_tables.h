@@ -16,8 +16,7 @@ static_assert(kOplSilentAtt + (511 << 3) < 8192);
 
 struct OplTables {
     std::array<std::array<uint16_t, 1024>, 4> wave{};  // by waveform select, by 10-bit phase
-    std::array<uint16_t, 256> exp{};                   // (2^(i/256) - 1) * 1024
-    std::array<int16_t, 8192> linear{};                // OplAttToLinear for every sum the synth forms
+    std::array<int16_t, 8192> linear{};                // 13-bit magnitude by total attenuation
 };
 
 // Built once on first use; read-only afterwards.
@@ -35,9 +34,3 @@ constexpr std::array<uint8_t, 16> kOplKslBase = {0,  32, 40, 45, 48, 51, 53, 55,
 // Envelope steps of a rate's low two bits over eight envelope clocks, one bit per clock:
 // 4, 5, 6 and 7 steps in 8, so the four rates of one group run at 4/4, 5/4, 6/4 and 7/4.
 constexpr std::array<uint8_t, 4> kOplEgStepPattern = {0b10101010, 0b10111010, 0b11101110, 0b11111110};
-
-// Converts a total attenuation (log-sin plus envelope, 1/256 octave units) to a 13-bit magnitude.
-inline int OplAttToLinear(const OplTables& t, unsigned att) {
-    if (att > 0xFFF) att = 0xFFF;
-    return static_cast<int>(((t.exp[(~att) & 0xFF] | 0x400u) << 1) >> (att >> 8));
-}
