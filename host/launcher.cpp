@@ -11,6 +11,8 @@
 #include "host/user_dir.h"
 #include "host/window.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kExitUsage = 2;
@@ -44,20 +46,33 @@ void Complain(const ProgramInfo& info, const std::string& line) {
     std::cerr << info.name << ": " << line << '\n';
 }
 
+// The installed pack: beside the program (bin/../share/tavir-nolke) when the installation was
+// moved to another prefix, else where the build put it.
+std::string InstalledDataDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = exe.parent_path().parent_path() / "share" / "tavir-nolke";
+        if (fs::is_regular_file(beside / kPackFileName, ec)) return beside.string();
+    }
+    return TN_INSTALLED_DATA_DIR;
+}
+
 std::string ProgramDirectory(const HostOptions& options, const ProgramInfo& info, bool& ok) {
     ok = true;
     if (!options.dir.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(options.dir, ec)) {
+        if (!fs::is_directory(options.dir, ec)) {
             Complain(info, "--dir " + options.dir + ": no such directory");
             ok = false;
         }
         return options.dir;
     }
+    if (!info.per_user_dir) return ".";
     const ProgramDir choice = ChooseProgramDir(".", std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (choice.per_user) {
         std::string error;
-        if (!PreparePerUserDir(choice.dir, TN_INSTALLED_DATA_DIR, error)) {
+        if (!PreparePerUserDir(choice.dir, InstalledDataDir(), error)) {
             Complain(info, error + " (choose a directory with --dir)");
             ok = false;
         }
@@ -189,7 +204,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
                 return kExitUsage;
             }
         }
-        const std::string script_dir = std::filesystem::path(options.script).parent_path().string();
+        const std::string script_dir = fs::path(options.script).parent_path().string();
         headless.capture_dir = !options.shots.empty() ? options.shots : !script_dir.empty() ? script_dir : ".";
         headless.opl_log_path = options.opl_log;
         headless.wav_path = options.wav;

@@ -13,6 +13,7 @@ struct ProgramInfo {
     std::string_view name;       // "tn15", "tn15b": messages, window title, screenshot names
     ProgramMain main = nullptr;
     bool text_edition = false;   // may run in a terminal; takes one-letter arguments
+    bool per_user_dir = true;    // without --dir and a pack here, run in the per-user directory
 };
 
 // Parses the host options, runs the program on a machine in a window or headless and returns

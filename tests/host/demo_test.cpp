@@ -1,0 +1,130 @@
+// The demo program as an executable: a headless tour of its screens, and under Xvfb the window
+// host showing a frame, taking keys and clicks, and leaving in order on SIGTERM.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "png_read.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() /
+                    ("tn_demo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TempDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+int RunShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t PixelAt(const fs::path& png, int x, int y, int& width, int& height) {
+    PngPicture picture;
+    if (!ReadPng(png.string(), picture)) return 0xDEADBEEF;
+    width = picture.width;
+    height = picture.height;
+    return picture.rgb[static_cast<size_t>(y) * picture.width + x];
+}
+
+TEST(Demo, HeadlessTourOfEveryScreen) {
+    TempDir dir;
+    WriteFile(dir.path / "tour.txt",
+              "# the demo's screens in turn\n"
+              "wait 200\nscreenshot text.png\nkey a\nmouse 10 20\nclick left\nwait 100\ntextdump text.txt\n"
+              "key Enter\nwait 100\nscreenshot 13h.png\n"
+              "key Enter\nwait 100\nscreenshot page0.png\nkey Space\nwait 100\nscreenshot page1.png\n"
+              "key Enter\nwait 100\nscreenshot 101h.png\nkey Esc\n");
+    const std::string command = Quoted(TN_DEMO_EXE) + " --script " + Quoted((dir.path / "tour.txt").string()) +
+                                " --dir " + Quoted(dir.path.string());
+    ASSERT_EQ(RunShell(command), 0);
+
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"),
+              "key 0061\r\nclick left 10 20\r\nkey 000D\r\nkey 000D\r\nkey 0020\r\nkey 000D\r\nkey 001B\r\nleave\r\n");
+    const std::string dump = ReadFile(dir.path / "text.txt");
+    EXPECT_NE(dump.find("Árvíztűrő tükörfúrógép"), std::string::npos);
+    EXPECT_NE(dump.find("Last key: 0061"), std::string::npos);
+    EXPECT_NE(dump.find("Mouse: column 10 row 20 buttons 0"), std::string::npos);
+
+    struct Shot {
+        const char* file;
+        int width, height;
+        int x, y;
+        uint32_t rgb;
+    };
+    const Shot shots[] = {
+        {"text.png", 720, 400, 0, 0, 0x0000AA},     // blue background of attribute 17h
+        {"13h.png", 320, 200, 40, 40, 0xFFFFFF},    // the white frame
+        {"page0.png", 640, 400, 30, 30, 0xFF0000},  // red mark of page 0
+        {"page1.png", 640, 400, 30, 30, 0x00FF00},  // green mark of page 1 after the flip
+        {"101h.png", 640, 480, 0, 0, 0xFFFFFF},
+    };
+    for (const Shot& shot : shots) {
+        int width = 0, height = 0;
+        EXPECT_EQ(PixelAt(dir.path / shot.file, shot.x, shot.y, width, height), shot.rgb) << shot.file;
+        EXPECT_EQ(width, shot.width) << shot.file;
+        EXPECT_EQ(height, shot.height) << shot.file;
+    }
+}
+
+bool HaveXvfbAndXdotool() { return RunShell("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
+
+// Starts the demo in a window on a fresh X server, waits for its window and runs `input`.
+int RunDemoUnderXvfb(const TempDir& dir, const std::string& input) {
+    const std::string script =
+        "export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n" + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " +
+        Quoted(dir.path.string()) + " --shots " + Quoted(dir.path.string()) +
+        " &\npid=$!\n"
+        "wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^tn_demo$' | head -n 1)\n"
+        "[ -n \"$wid\" ] || { kill $pid; exit 90; }\n"
+        "sleep 0.5\n" +
+        input + "\nwait $pid\n";
+    WriteFile(dir.path / "run.sh", script);
+    return RunShell("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted((dir.path / "run.sh").string()));
+}
+
+TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
+    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    TempDir dir;
+    // A 640x480 window shows the 720x400 text screen on all of it: window pixel 100,100 is
+    // frame pixel 112,83, cell 12,5.
+    const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
+                                           "xdotool key a\n"
+                                           "xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+                                           "xdotool key ctrl+F3 F12\n"
+                                           "sleep 0.3\n"
+                                           "xdotool key Escape");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "key 0061\r\nclick left 12 5\r\nkey 6000\r\nkey 001B\r\nleave\r\n");
+    int width = 0, height = 0;
+    EXPECT_EQ(PixelAt(dir.path / "tn_demo-0001.png", 0, 0, width, height), 0x0000AAu);
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 400);
+}
+
+TEST(Demo, SigtermMakesTheWindowedProgramLeaveInOrder) {
+    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    TempDir dir;
+    ASSERT_EQ(RunDemoUnderXvfb(dir, "kill -TERM $pid"), 0);
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
+}
+
+}  // namespace

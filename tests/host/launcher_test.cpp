@@ -1,0 +1,80 @@
+#include "host/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void NoProgram(Machine&, const std::vector<std::string>&) {}
+constexpr ProgramInfo kTextEdition{.name = "tn15b", .main = NoProgram, .text_edition = true};
+
+bool Parse(std::vector<std::string> args, HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "tn15b");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    return ParseHostOptions(static_cast<int>(argv.size()), argv.data(), kTextEdition, options, error);
+}
+
+TEST(Launcher, HostOptionsAreTakenAndProgramArgumentsPassThrough) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"M", "--dir", "/tmp", "V", "--seed", "7", "3", "--machine=mono,no-mouse", "--headless",
+                       "-x", "/n"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.dir, "/tmp");
+    EXPECT_TRUE(options.seed_set);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.machine, "mono,no-mouse");
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.program_args, (std::vector<std::string>{"M", "V", "3", "-x", "/n"}));
+}
+
+TEST(Launcher, DefaultsAndImpliedHeadless) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--script", "tour.txt"}, options, error)) << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_FALSE(options.seed_set);
+    EXPECT_EQ(options.time_limit_ms, 600'000u);
+    EXPECT_TRUE(options.program_args.empty());
+}
+
+TEST(Launcher, MalformedOptionsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--dri", "x"},        {"--seed", "seven"}, {"--scale", "0"},      {"--scale", "9"},
+        {"--time-limit", "0"}, {"--dir"},           {"--headless=maybe"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(args, options, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(Launcher, HelpShowsEveryOptionOnOneLine) {
+    const std::string help = HelpText(kTextEdition);
+    for (const HostOptionHelp& option : HostOptionHelpTable()) {
+        std::istringstream lines(help);
+        bool found = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(option.spelling) != std::string::npos && line.find(option.help) != std::string::npos) found = true;
+        }
+        EXPECT_TRUE(found) << option.spelling;
+    }
+}
+
+TEST(Launcher, DocsShowTheSameHelpLines) {
+    std::ifstream in(TN_SOURCE_DIR "/docs/hosts.md");
+    ASSERT_TRUE(in) << "docs/hosts.md";
+    const std::string doc(std::istreambuf_iterator<char>(in), {});
+    for (const HostOptionHelp& option : HostOptionHelpTable()) {
+        EXPECT_NE(doc.find("`" + std::string(option.spelling) + "`"), std::string::npos) << option.spelling;
+        EXPECT_NE(doc.find(std::string(option.help)), std::string::npos) << option.spelling;
+    }
+}
+
+}  // namespace

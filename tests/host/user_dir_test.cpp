@@ -1,0 +1,101 @@
+#include "host/user_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() /
+                    ("tn_user_dir_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TempDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(UserDir, XdgDataHomeWinsOverHomeWhenAbsolute) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/tavir-nolke"},
+        {nullptr, "/home/u", "/home/u/.local/share/tavir-nolke"},
+        {"", "/home/u", "/home/u/.local/share/tavir-nolke"},
+        {"relative/data", "/home/u", "/home/u/.local/share/tavir-nolke"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PerUserDir(c.xdg, c.home), c.expected) << (c.xdg ? c.xdg : "-");
+}
+
+TEST(UserDir, APackHereKeepsTheCurrentDirectory) {
+    TempDir here;
+    const ProgramDir without = ChooseProgramDir(here.path.string(), "/data", "/home/u");
+    EXPECT_TRUE(without.per_user);
+    EXPECT_EQ(without.dir, "/data/tavir-nolke");
+    WriteFile(here.path / "TN15.DAT", "pack");
+    const ProgramDir with = ChooseProgramDir(here.path.string(), "/data", "/home/u");
+    EXPECT_FALSE(with.per_user);
+    EXPECT_EQ(with.dir, here.path.string());
+    EXPECT_FALSE(ChooseProgramDir(TempDir().path.string(), nullptr, nullptr).per_user);
+}
+
+TEST(UserDir, PreparingLinksTheInstalledPackOnce) {
+    TempDir root;
+    const fs::path installed = root.path / "share";
+    fs::create_directories(installed);
+    WriteFile(installed / "TN15.DAT", "installed pack");
+    const fs::path user = root.path / "data" / "tavir-nolke";
+    std::string error;
+    ASSERT_TRUE(PreparePerUserDir(user.string(), installed.string(), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(user / "TN15.DAT"));
+    EXPECT_EQ(ReadFile(user / "TN15.DAT"), "installed pack");
+    // The settings the program writes there stay; a second start changes nothing.
+    WriteFile(user / "TN15.CFG", "settings");
+    ASSERT_TRUE(PreparePerUserDir(user.string(), installed.string(), error));
+    EXPECT_EQ(ReadFile(user / "TN15.CFG"), "settings");
+}
+
+TEST(UserDir, OwnPackStaysAndDanglingLinkIsRenewed) {
+    TempDir root;
+    const fs::path installed = root.path / "share";
+    fs::create_directories(installed);
+    WriteFile(installed / "TN15.DAT", "installed pack");
+    const fs::path user = root.path / "user";
+    fs::create_directories(user);
+    WriteFile(user / "TN15.DAT", "my own pack");
+    std::string error;
+    ASSERT_TRUE(PreparePerUserDir(user.string(), installed.string(), error));
+    EXPECT_EQ(ReadFile(user / "TN15.DAT"), "my own pack");
+
+    fs::remove(user / "TN15.DAT");
+    fs::create_symlink(root.path / "gone" / "TN15.DAT", user / "TN15.DAT");
+    ASSERT_TRUE(PreparePerUserDir(user.string(), installed.string(), error));
+    EXPECT_EQ(ReadFile(user / "TN15.DAT"), "installed pack");
+}
+
+TEST(UserDir, MissingInstalledPackIsNoErrorButAnUnusableDirectoryIs) {
+    TempDir root;
+    std::string error;
+    EXPECT_TRUE(PreparePerUserDir((root.path / "user").string(), (root.path / "nothing").string(), error));
+    EXPECT_FALSE(fs::exists(root.path / "user" / "TN15.DAT"));
+    WriteFile(root.path / "file", "x");
+    EXPECT_FALSE(PreparePerUserDir((root.path / "file" / "sub").string(), root.path.string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
