@@ -1,1 +1,17 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+
+#include "tools/member_hooks.h"
+#include "tools/pack_commands.h"
+#include "tools/play.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)"};
+    app.require_subcommand(1);
+    // The makers of tunes, interface bitmaps and painted pictures are wired in here.
+    const MemberHooks hooks;
+    int exit_code = 0;
+    AddPackCommands(app, hooks, exit_code);
+    AddPlayCommand(app);
+    CLI11_PARSE(app, argc, argv);
+    return exit_code;
+}
