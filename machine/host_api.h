@@ -100,6 +100,8 @@ struct OplRegWrite {
 // Takes the OPL register writes made since the last call (thread-safe).
 void DrainOplWrites(Machine& m, std::vector<OplRegWrite>& out);
 bool HasAdlib(const Machine& m);
+// The PC speaker's tone in Hz, 0 while it is silent (the text edition's bell).
+uint16_t SpeakerHz(const Machine& m);
 
 // ---- service call log (tests) --------------------------------------------------------------
 

@@ -1,0 +1,133 @@
+// Machine time: the virtual clock that jumps over idle time, the real one that sleeps through it,
+// and the scheduled host work.
+#include <algorithm>
+
+#include "machine/machine_state.h"
+
+namespace pc {
+
+namespace {
+
+uint64_t WallNs(const Machine& m) {
+    auto elapsed = std::chrono::steady_clock::now() - m.clock.start;
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+}
+
+void AdvanceTo(Machine& m, uint64_t ns) {
+    if (ns > m.clock.now_ns.load(std::memory_order_relaxed))
+        m.clock.now_ns.store(ns, std::memory_order_relaxed);
+}
+
+void CheckTimeLimit(Machine& m) {
+    if (NowNs(m) >= m.clock.limit_ns) throw TimeLimitSignal{};
+}
+
+uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
+    uint64_t next = NextTimerTickNs(m);
+    next = std::min(next, m.host.next_work_ns.load());
+    next = std::min(next, m.clock.limit_ns);
+    if (wants_retrace || m.host.feed_wanted.load()) next = std::min(next, NextRetraceEdgeNs(m));
+    return next;
+}
+
+}  // namespace
+
+uint64_t NowNs(const Machine& m) { return m.clock.now_ns.load(std::memory_order_relaxed); }
+
+void SyncRealTime(Machine& m) {
+    if (!m.clock.virtual_clock) AdvanceTo(m, WallNs(m));
+}
+
+void EnterCall(Machine& m, uint32_t cost_ns) {
+    if (m.clock.virtual_clock) {
+        m.clock.now_ns.store(NowNs(m) + cost_ns, std::memory_order_relaxed);
+    } else {
+        AdvanceTo(m, WallNs(m));
+    }
+    CheckTimeLimit(m);
+    if (m.cpu.in_host_work) return;
+    if (m.cpu.handler_depth == 0 && m.host.leave_requested.load() && !m.leave_thrown) {
+        m.leave_thrown = true;
+        throw LeaveRequested{};
+    }
+    DeliverDue(m);
+}
+
+void EnterWorkCall(Machine& m, uint32_t cost_ns) {
+    m.clock.idle_polls = 0;
+    EnterCall(m, cost_ns);
+}
+
+void IdlePoll(Machine& m, bool wants_retrace) {
+    if (++m.clock.idle_polls < kIdlePollsBeforeWait) return;
+    WaitForEvent(m, kNever, wants_retrace);
+}
+
+void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
+    uint64_t target = std::min(until_ns, NextEventNs(m, wants_retrace));
+    if (m.clock.virtual_clock) {
+        AdvanceTo(m, target);
+        return;
+    }
+    std::unique_lock lock(m.host.mutex);
+    uint64_t serial = m.host.wake_serial;
+    if (!m.host.input_pending.load() && !m.host.leave_requested.load()) {
+        auto deadline = m.clock.start + std::chrono::nanoseconds(target);
+        if (target == kNever) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        m.host.wake.wait_until(lock, deadline, [&] { return m.host.wake_serial != serial; });
+    }
+    lock.unlock();
+    AdvanceTo(m, WallNs(m));
+}
+
+void RunDueHostWork(Machine& m) {
+    while (m.host.next_work_ns.load() <= NowNs(m)) {
+        std::function<void(Machine&)> work;
+        {
+            std::lock_guard lock(m.host.mutex);
+            auto first = m.host.work.begin();
+            if (first == m.host.work.end() || first->first > NowNs(m)) break;
+            work = std::move(first->second);
+            m.host.work.erase(first);
+            m.host.next_work_ns.store(m.host.work.empty() ? kNever : m.host.work.begin()->first);
+        }
+        struct HostWorkScope {
+            Machine& m;
+            explicit HostWorkScope(Machine& machine) : m(machine) { m.cpu.in_host_work = true; }
+            ~HostWorkScope() { m.cpu.in_host_work = false; }
+        } scope(m);
+        work(m);
+    }
+}
+
+void WakeSleeper(Machine& m) {
+    {
+        std::lock_guard lock(m.host.mutex);
+        ++m.host.wake_serial;
+    }
+    m.host.wake.notify_all();
+}
+
+}  // namespace pc
+
+void ScheduleHostWork(Machine& m, uint64_t at_us, std::function<void(Machine&)> work) {
+    {
+        std::lock_guard lock(m.host.mutex);
+        m.host.work.emplace(at_us * pc::kNsPerUs, std::move(work));
+        m.host.next_work_ns.store(m.host.work.begin()->first);
+    }
+    pc::WakeSleeper(m);
+}
+
+void WakeMachine(Machine& m) { pc::WakeSleeper(m); }
+
+void Delay(Machine& m, uint32_t delay_ms) {
+    pc::EnterWorkCall(m);
+    pc::LogCall(m, "crt/delay", delay_ms);
+    uint64_t until = pc::NowNs(m) + uint64_t{delay_ms} * pc::kNsPerMs;
+    while (pc::NowNs(m) < until) {
+        pc::WaitForEvent(m, until, false);
+        pc::EnterCall(m, 0);
+    }
+}
