@@ -89,6 +89,9 @@ bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vecto
     tn15::PlayerEngine engine;
     tn15::PlayerState state;
     tn15::PlayerStart(m, engine, view, state);
+    // The WAV starts where the player does, after the chip's reset.
+    render_to(MachineTimeUs(m) * 1000);
+    samples.clear();
     const uint64_t end_ns = MachineTimeUs(m) * 1000 + static_cast<uint64_t>(seconds * 1e9);
     while (MachineTimeUs(m) * 1000 < end_ns) {
         Delay(m, kRenderStepMs);

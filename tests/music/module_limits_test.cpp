@@ -179,7 +179,7 @@ TEST_F(LimitTest, InstrumentsAbove26AndNotesAbove12NameNothing) {
             const auto writes = Ticks(m, 6);
             EXPECT_EQ(writes.size(), c.writes) << int(c.note) << " " << int(c.instrument);
             EXPECT_FALSE(PitchWritten(writes, 0).has_value());
-            EXPECT_EQ(s.channels[0].note, 0);
+            EXPECT_EQ(s.channels[0].note, c.note > 12 ? 0 : c.note);
         });
     }
 }

@@ -64,6 +64,12 @@ InstrumentBytes TestInstrument(uint8_t seed, bool both_operators_sound) {
     return ins;
 }
 
+void PrintTo(const RegWrite& w, std::ostream* os) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    *os << kHex[w.reg >> 4] << kHex[w.reg & 15] << "h<-" << kHex[w.value >> 4] << kHex[w.value & 15]
+        << "h";
+}
+
 std::vector<RegWrite> TakeWrites(Machine& m) {
     std::vector<OplRegWrite> raw;
     DrainOplWrites(m, raw);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct RegWrite {
     uint8_t value;
     bool operator==(const RegWrite&) const = default;
 };
+void PrintTo(const RegWrite& w, std::ostream* os);
 std::vector<RegWrite> TakeWrites(Machine& m);
 // The pitch the writes last put on a channel through A0h/B0h, if they touched it.
 std::optional<int> PitchWritten(const std::vector<RegWrite>& writes, uint8_t channel);

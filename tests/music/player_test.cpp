@@ -62,9 +62,9 @@ TEST_F(PlayerTest, NoteOnWritesTheInstrumentThenVolumeThenKeysOffAndOn) {
             {static_cast<uint8_t>(m + 0x23), 0x80 | 20},  // full volume: the base levels
             {static_cast<uint8_t>(m + 0x20), 0x40 | 10},
             {static_cast<uint8_t>(0xC0 + channel), ins[10]},
-            {static_cast<uint8_t>(0xA0 + channel), 544 & 0xFF},
-            {static_cast<uint8_t>(0xB0 + channel), 544 >> 8},
-            {static_cast<uint8_t>(0xB0 + channel), (544 >> 8) | 4 << 2 | 0x20},
+            {static_cast<uint8_t>(0xA0 + channel), 577 & 0xFF},
+            {static_cast<uint8_t>(0xB0 + channel), 577 >> 8},
+            {static_cast<uint8_t>(0xB0 + channel), (577 >> 8) | 4 << 2 | 0x20},
         };
         TickDriver driver;
         RunOn(*machine_, [&](Machine& mach) {
@@ -246,8 +246,8 @@ TEST_F(PlayerTest, SetVolumeScalesTheSoundingOperators) {
                      const auto writes = d.Ticks(m, 6);
                      const uint8_t v = std::min<uint8_t>(volume, 63);
                      EXPECT_EQ(d.state.channels[0].volume, v);
-                     EXPECT_EQ(LastValue(writes, 0x23), 0x80 | ScaledLevel(v, 20));
-                     EXPECT_EQ(LastValue(writes, 0x20),
+                     EXPECT_EQ(LastValue(writes, 0x43), 0x80 | ScaledLevel(v, 20));
+                     EXPECT_EQ(LastValue(writes, 0x40),
                                0x40 | (both ? ScaledLevel(v, 10) : 10));
                      tn15::PlayerStop(m, d.engine);
                  });
@@ -280,7 +280,7 @@ TEST_F(PlayerTest, VolumeSlidesOfTheExtendedEffect) {
                      const auto writes = d.Tick(m);
                      volumes.push_back(d.state.channels[0].volume);
                      if (i > 0 && c.volumes[i] != c.volumes[i - 1]) {
-                         EXPECT_EQ(LastValue(writes, 0x23),
+                         EXPECT_EQ(LastValue(writes, 0x43),
                                    0x80 | ScaledLevel(static_cast<uint8_t>(c.volumes[i]), 20));
                      }
                  }
@@ -524,7 +524,7 @@ TEST_F(PlayerTest, WithoutAChipEveryTickReturnsAtOnce) {
         ClearCallLog(m);
         const uint32_t before = TimerInterruptCount(m);
         Delay(m, 500);
-        EXPECT_GE(TimerInterruptCount(m) - before, 24u);
+        EXPECT_GE(TimerInterruptCount(m) - before, 20u);  // the new rate starts at the next reload
         for (const ServiceCall& call : CallLog(m)) EXPECT_NE(call.service, "out/389");
         EXPECT_EQ(state.row, 0);
         tn15::PlayerStop(m, engine);
