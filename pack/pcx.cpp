@@ -45,7 +45,7 @@ uint32_t PcxPictureHeight(const PcxHeader& header) {
 bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                   std::span<uint8_t> row, std::size_t& column) {
     while (column < row.size()) {
-        if (state.run > 0) {
+        if (state.run > 0 && !state.value_next) {
             row[column++] = state.value;
             --state.run;
             continue;
@@ -53,8 +53,8 @@ bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t
         if (pos >= data.size()) return false;
         const uint8_t b = data[pos++];
         if (state.value_next) {
-            state.value_next = false;
             state.value = b;
+            state.value_next = false;
         } else if (b > kPcxRunBase) {
             state.run = static_cast<uint8_t>(b - kPcxRunBase);
             state.value_next = true;
