@@ -4,6 +4,7 @@
 #include "gfx/heap.h"
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
+#include "music/jukebox.h"
 #include "reader/bookmarks.h"
 #include "reader/exit_screen.h"
 #include "reader/keys.h"
@@ -242,7 +243,7 @@ int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
                         break;
                     case MenuClick::Jukebox:
                         if (state.music.current_tune > 0) {
-                            // The jukebox screen belongs here; until it exists the menu redraws.
+                            Jukebox(m, state);
                             key = kKeyRedraw;
                         }
                         break;
