@@ -13,6 +13,7 @@
 #include "reader/exit_screen.h"
 #include "reader/interface.h"
 #include "reader/keys.h"
+#include "reader/main_loop.h"
 #include "reader/menu_screen.h"
 #include "reader/palette.h"
 #include "reader/state.h"
@@ -53,17 +54,19 @@ bool AskForVesa(Machine& m) {
     }
 }
 
-std::string_view TitlePicture(uint16_t r) {
-    if (r <= 45) return "AAA6.PCX";
-    if (r <= 70) return "TN15.PCX";
-    if (r <= 85) return "TN15_3.PCX";
-    return "PROBA3.PCX";
-}
-
 [[noreturn]] void NoVesa(Machine& m) {
     RestoreTextMode(m);
     ConsoleWriteLn(m, kNoVesa);
     Halt(m, 0);
+}
+
+}  // namespace
+
+std::string_view TitlePictureName(uint16_t r) {
+    if (r <= 45) return "AAA6.PCX";
+    if (r <= 70) return "TN15.PCX";
+    if (r <= 85) return "TN15_3.PCX";
+    return "PROBA3.PCX";
 }
 
 void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
@@ -88,7 +91,7 @@ void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
     state.picture_mode = kPictureModeNone;
 
     const auto r = static_cast<uint16_t>(Random(m, 100) + 1);
-    ShowPicture(m, d, state.pack, TitlePicture(r), true, state.picture_mode);
+    ShowPicture(m, d, state.pack, TitlePictureName(r), true, state.picture_mode);
     if (SetVesaMode(m, d.vesa, kInterfaceMode, true) != 0) NoVesa(m);
     BlackPalette(m);
     ClearToolbarCache(state);
@@ -107,6 +110,8 @@ void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
     StartMusic(m, state.pack, state.music);
     ShowPointer(m, d);
 }
+
+namespace {
 
 void ShowPictureItem(Machine& m, Tn15State& state, std::string_view target, bool series) {
     Display& d = state.display;
@@ -139,6 +144,8 @@ uint8_t MenuNumber(std::string_view target) {
     return value >= 1 && value < kContentItems ? static_cast<uint8_t>(value) : 0;
 }
 
+}  // namespace
+
 void ActOnItem(Machine& m, Tn15State& state, uint8_t item) {
     if (item == 0 || item > kContentItems) return;
     const MenuItem& record = state.content[item];
@@ -170,7 +177,7 @@ void ActOnItem(Machine& m, Tn15State& state, uint8_t item) {
     }
 }
 
-[[noreturn]] void MainLoop(Machine& m, Tn15State& state) {
+void MainLoop(Machine& m, Tn15State& state) {
     while (true) {
         state.quit_requested = false;
         state.last_result = RunMenuScreen(m, state, state.current_menu);
@@ -183,6 +190,8 @@ void ActOnItem(Machine& m, Tn15State& state, uint8_t item) {
         if (state.quit_requested) ShowExitScreen(m, state);
     }
 }
+
+namespace {
 
 // The host asked the program to leave (window closed, signal): what the exit screen would save
 // is saved, and the machine is left as the exit screen leaves it.

@@ -142,7 +142,8 @@ TEST(DrawText, HeapShortageEndsInTextModeWithTheMessage) {
     const auto text = SegmentMemory(*m, 0xB800);
     std::string first_row;
     for (int column = 0; column < 80; ++column) first_row += static_cast<char>(text[2 * column]);
-    EXPECT_EQ(first_row.substr(0, 50), "Nincs el\x82g mem\xA2ria a TN biztons\xA0gos futtat\xA0s\xA0hoz.");
+    while (!first_row.empty() && first_row.back() == ' ') first_row.pop_back();
+    EXPECT_EQ(first_row, "Nincs el\x82g mem\xA2ria a TN biztons\xA0gos futtat\xA0s\xA0hoz.");
 }
 
 }  // namespace

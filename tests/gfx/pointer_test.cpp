@@ -37,6 +37,7 @@ uint8_t Pixel(const Machine& m, int x, int y) { return VideoMemory(m)[y * 640 + 
 // the page, the pointer installed with a shape.
 void SetUpInterface(Machine& m, Display& d, uint8_t ink = 50) {
     ASSERT_EQ(SetVesaMode(m, d.vesa, 0x100, true), 0);
+    WaitRetrace(m);  // the host maps its pointer through the frame shown
     FillBox(m, d.vesa, 0, 0, 639, 399, 9);
     SetMouseRange(m, 0, 0, 2496, 1536);
     InstallPointer(m, d);

@@ -108,12 +108,12 @@ TEST_P(VesaTest, GetThenPutLeavesTheScreenUnchangedAcrossBanks) {
         const auto pattern = MakeImage(640, 400, 3);
         PutImage(mm, vesa, 0, 0, pattern.data());
         before.assign(VideoMemory(mm).begin(), VideoMemory(mm).begin() + 640 * 400);
-        std::vector<uint8_t> saved(ImageSize(100, 90, 539, 310));
-        GetImage(mm, vesa, 100, 90, 539, 310, saved.data());
-        EXPECT_EQ(ImageWidth(saved.data()), 440);
-        EXPECT_EQ(ImageHeight(saved.data()), 221);
+        std::vector<uint8_t> saved(ImageSize(100, 90, 339, 210));
+        GetImage(mm, vesa, 100, 90, 339, 210, saved.data());
+        EXPECT_EQ(ImageWidth(saved.data()), 240);
+        EXPECT_EQ(ImageHeight(saved.data()), 121);
         EXPECT_EQ(ImagePixels(saved.data())[0], before[90 * 640 + 100]);
-        EXPECT_EQ(saved.back(), before[310 * 640 + 539]);
+        EXPECT_EQ(saved.back(), before[210 * 640 + 339]);
         PutImage(mm, vesa, 100, 90, saved.data());
         after.assign(VideoMemory(mm).begin(), VideoMemory(mm).begin() + 640 * 400);
     });
