@@ -69,6 +69,9 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 void Capture(Machine& m, ScriptRun& run, const ScriptCommand& cmd) {
     const Frame frame = CaptureFrame(m);
     const std::string path = CapturePath(run, cmd.text);
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (cmd.op == ScriptOp::Screenshot) {
         std::string error;
         if (!SaveFramePng(frame, path, error)) Fail(m, run, cmd, error);

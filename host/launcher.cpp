@@ -181,6 +181,15 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         return kExitUsage;
     }
 
+    if (!options.shots.empty()) {
+        std::error_code ec;
+        fs::create_directories(options.shots, ec);
+        if (!fs::is_directory(options.shots, ec)) {
+            Complain(info, "--shots " + options.shots + ": cannot create the directory");
+            return kExitUsage;
+        }
+    }
+
     MachineConfig config;
     if (!options.machine.empty() && !ParseMachineVariants(options.machine, config, error)) {
         Complain(info, "--machine: " + error);

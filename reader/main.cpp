@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "host/launcher.h"
+#include "reader/tn15.h"
+
+int main(int argc, char** argv) {
+    return LaunchProgram(argc, argv, {.name = "tn15", .main = tn15::Tn15Main, .text_edition = false, .per_user_dir = true});
+}

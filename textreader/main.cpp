@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "host/launcher.h"
+#include "textreader/tn15b.h"
+
+int main(int argc, char** argv) {
+    return LaunchProgram(argc, argv, {.name = "tn15b", .main = tn15b::Tn15bMain, .text_edition = true, .per_user_dir = true});
+}

@@ -223,7 +223,8 @@ TEST(Headless, MouseCellsAndClicksReachTheDriver) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
     const HeadlessResult result = RunScript(
-        *m, MouseRecorder, "mouse 10 5\nclick left\nmouse 79 24\npress right\nwait 20\nrelease right\nkey Esc\n",
+        *m, MouseRecorder, "wait 10\nmouse 10 5\nclick left\nwait 100\nmouse 79 24\npress right\nwait 20\nrelease right\nwait 100\n"
+        "key Esc\n",
         dir.path);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(ReadFile(dir.path / "MOUSE.TXT"), "1 80 40\n0 80 40\n2 632 192\n0 632 192\n");
@@ -232,8 +233,9 @@ TEST(Headless, MouseCellsAndClicksReachTheDriver) {
 TEST(Headless, AFailingCaptureStopsTheScriptAndNamesTheLine) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
+    std::ofstream(dir.path / "blocker") << "a file where a directory should be";
     const HeadlessResult result =
-        RunScript(*m, KeyRecorder, "wait 10\nscreenshot missing/dir/x.png\nkey a\n", dir.path);
+        RunScript(*m, KeyRecorder, "wait 10\nscreenshot blocker/x.png\nkey a\n", dir.path);
     EXPECT_NE(result.error.find("script line 2"), std::string::npos) << result.error;
     EXPECT_EQ(ReadFile(dir.path / "KEYS.TXT"), "leave\n");
 }

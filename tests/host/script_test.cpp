@@ -15,46 +15,74 @@ ScriptCommand ParseOne(std::string_view line) {
     return commands.empty() ? ScriptCommand{} : commands[0];
 }
 
+ScriptCommand Command(ScriptOp op) {
+    ScriptCommand cmd;
+    cmd.op = op;
+    return cmd;
+}
+ScriptCommand Wait(uint32_t ms) {
+    ScriptCommand cmd = Command(ScriptOp::Wait);
+    cmd.wait_ms = ms;
+    return cmd;
+}
+ScriptCommand Key(uint16_t code) {
+    ScriptCommand cmd = Command(ScriptOp::Key);
+    cmd.key = code;
+    return cmd;
+}
+ScriptCommand WithText(ScriptOp op, std::string text) {
+    ScriptCommand cmd = Command(op);
+    cmd.text = std::move(text);
+    return cmd;
+}
+ScriptCommand Mouse(int x, int y) {
+    ScriptCommand cmd = Command(ScriptOp::Mouse);
+    cmd.x = x;
+    cmd.y = y;
+    return cmd;
+}
+ScriptCommand Button(ScriptOp op, bool right) {
+    ScriptCommand cmd = Command(op);
+    cmd.right = right;
+    return cmd;
+}
+
 TEST(Script, EachCommandParses) {
     struct Case {
         std::string_view line;
-        ScriptOp op;
-        uint32_t wait_ms = 0;
-        uint16_t key = 0;
-        std::string text;
-        int x = 0, y = 0;
-        bool right = false;
+        ScriptCommand expected;
     };
     const Case cases[] = {
-        {"wait 250", ScriptOp::Wait, 250},
-        {"wait 0", ScriptOp::Wait, 0},
-        {"  wait 10  ", ScriptOp::Wait, 10},
-        {"key Enter", ScriptOp::Key, 0, 0x1C0D},
-        {"key Ctrl+F3", ScriptOp::Key, 0, 0x6000},
-        {"key Alt+F3", ScriptOp::Key, 0, 0x6A00},
-        {"key p", ScriptOp::Key, 0, 0x1970},
-        {"key Enter\r", ScriptOp::Key, 0, 0x1C0D},
-        {"type hello world", ScriptOp::Type, 0, 0, "hello world"},
-        {"type  two spaces ", ScriptOp::Type, 0, 0, " two spaces "},
-        {"type őrült", ScriptOp::Type, 0, 0, "\x93r\x81lt"},
-        {"mouse 639 399", ScriptOp::Mouse, 0, 0, "", 639, 399},
-        {"mouse 0\t0", ScriptOp::Mouse, 0, 0, "", 0, 0},
-        {"press left", ScriptOp::Press},
-        {"release right", ScriptOp::Release, 0, 0, "", 0, 0, true},
-        {"click right", ScriptOp::Click, 0, 0, "", 0, 0, true},
-        {"screenshot shots/menu 1.png", ScriptOp::Screenshot, 0, 0, "shots/menu 1.png"},
-        {"textdump screen.txt", ScriptOp::TextDump, 0, 0, "screen.txt"},
-        {"quit", ScriptOp::Quit},
+        {"wait 250", Wait(250)},
+        {"wait 0", Wait(0)},
+        {"  wait 10  ", Wait(10)},
+        {"key Enter", Key(0x1C0D)},
+        {"key Ctrl+F3", Key(0x6000)},
+        {"key Alt+F3", Key(0x6A00)},
+        {"key p", Key(0x1970)},
+        {"key Enter\r", Key(0x1C0D)},
+        {"type hello world", WithText(ScriptOp::Type, "hello world")},
+        {"type  two spaces ", WithText(ScriptOp::Type, " two spaces ")},
+        {"type őrült", WithText(ScriptOp::Type, "\x93r\x81lt")},
+        {"mouse 639 399", Mouse(639, 399)},
+        {"mouse 0\t0", Mouse(0, 0)},
+        {"press left", Button(ScriptOp::Press, false)},
+        {"release right", Button(ScriptOp::Release, true)},
+        {"click right", Button(ScriptOp::Click, true)},
+        {"screenshot shots/menu 1.png", WithText(ScriptOp::Screenshot, "shots/menu 1.png")},
+        {"textdump screen.txt", WithText(ScriptOp::TextDump, "screen.txt")},
+        {"quit", Command(ScriptOp::Quit)},
     };
     for (const Case& c : cases) {
         const ScriptCommand cmd = ParseOne(c.line);
-        EXPECT_EQ(cmd.op, c.op) << c.line;
-        EXPECT_EQ(cmd.wait_ms, c.wait_ms) << c.line;
-        EXPECT_EQ(cmd.key, c.key) << c.line;
-        EXPECT_EQ(cmd.text, c.text) << c.line;
-        EXPECT_EQ(cmd.x, c.x) << c.line;
-        EXPECT_EQ(cmd.y, c.y) << c.line;
-        EXPECT_EQ(cmd.right, c.right) << c.line;
+        EXPECT_EQ(cmd.op, c.expected.op) << c.line;
+        EXPECT_EQ(cmd.wait_ms, c.expected.wait_ms) << c.line;
+        EXPECT_EQ(cmd.key, c.expected.key) << c.line;
+        EXPECT_EQ(cmd.text, c.expected.text) << c.line;
+        EXPECT_EQ(cmd.x, c.expected.x) << c.line;
+        EXPECT_EQ(cmd.y, c.expected.y) << c.line;
+        EXPECT_EQ(cmd.right, c.expected.right) << c.line;
+        EXPECT_EQ(cmd.line, 1) << c.line;
     }
 }
 
