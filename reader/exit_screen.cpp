@@ -1,5 +1,6 @@
 #include "reader/exit_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -53,9 +54,11 @@ constexpr auto kPostalContact =
 constexpr auto kEmailAddress = Cwi("dervo@tavirnolke.example");
 
 void WriteBlockWord(Machine& m, const std::array<std::string_view, 7>& rows, uint8_t colour) {
+    size_t widest = 0;
+    for (std::string_view row : rows) widest = std::max(widest, row.size());
     TextColor(m, colour);
     for (std::string_view row : rows) {
-        std::string line((kBlockRowChars - row.size()) / 2, ' ');
+        std::string line((kBlockRowChars - widest) / 2, ' ');
         for (char c : row) line += c == '#' ? '\xDB' : ' ';
         line.resize(kBlockRowChars, ' ');
         ConsoleWriteLn(m, line);
