@@ -1,20 +1,136 @@
 #include "host/wav_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "machine/opl_synth.h"
+
+namespace {
+
+constexpr uint64_t kHoldBackNs = 50'000'000;
+constexpr uint32_t kHeaderBytes = 44;
+constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - kHeaderBytes;
+
+void Put16(std::array<char, kHeaderBytes>& h, size_t at, uint32_t v) {
+    h[at] = static_cast<char>(v & 0xFF);
+    h[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::array<char, kHeaderBytes>& h, size_t at, uint32_t v) {
+    Put16(h, at, v & 0xFFFF);
+    Put16(h, at + 2, v >> 16);
+}
+
+std::array<char, kHeaderBytes> Header(uint32_t data_bytes) {
+    std::array<char, kHeaderBytes> h{};
+    const auto tag = [&h](size_t at, const char* four) { std::copy(four, four + 4, h.begin() + static_cast<long>(at)); };
+    tag(0, "RIFF");
+    Put32(h, 4, 36 + data_bytes);
+    tag(8, "WAVE");
+    tag(12, "fmt ");
+    Put32(h, 16, 16);
+    Put16(h, 20, 1);  // PCM
+    Put16(h, 22, 1);  // mono
+    Put32(h, 24, kOplSampleRateHz);
+    Put32(h, 28, kOplSampleRateHz * 2);
+    Put16(h, 32, 2);
+    Put16(h, 34, 16);
+    tag(36, "data");
+    Put32(h, 40, data_bytes);
+    return h;
+}
+
+}  // namespace
+
 struct WavRecorder {
-    std::string path;
+    std::ofstream file;
+    OplSynthPtr synth = CreateOplSynth();
+    std::vector<OplRegWrite> drained;
+    std::vector<OplRegWrite> pending;  // drained, not yet due for rendering
+    std::vector<OplRegWrite> due;
+    std::vector<int16_t> samples;
+    std::vector<char> bytes;
+    uint64_t data_bytes = 0;
+    uint64_t latest_ns = 0;
+    bool failed = false;
+    bool finished = false;
+    bool result = false;
 };
+
+namespace {
+
+void RenderTo(WavRecorder& w, uint64_t until_ns) {
+    // Writes are kept in the order the program made them; the first one past the target and all
+    // after it wait for a later round.
+    const auto split = std::find_if(w.pending.begin(), w.pending.end(),
+                                    [until_ns](const OplRegWrite& r) { return r.time_ns > until_ns; });
+    w.due.assign(w.pending.begin(), split);
+    w.pending.erase(w.pending.begin(), split);
+    w.samples.clear();
+    OplSynthRenderWrites(*w.synth, w.due, until_ns, w.samples);
+    if (w.failed || w.samples.empty()) return;
+    const uint64_t room = (kMaxDataBytes - w.data_bytes) / 2;
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(room, w.samples.size()));
+    w.bytes.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<uint16_t>(w.samples[i]);
+        w.bytes[2 * i] = static_cast<char>(v & 0xFF);
+        w.bytes[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    w.file.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+    w.data_bytes += w.bytes.size();
+    if (!w.file || count < w.samples.size()) w.failed = true;
+}
+
+}  // namespace
 
 void WavRecorderDeleter::operator()(WavRecorder* w) const { delete w; }
 
-WavRecorderPtr OpenWavRecorder(const std::string& path, std::string&) {
-    return WavRecorderPtr(new WavRecorder{path});
+WavRecorderPtr OpenWavRecorder(const std::string& path, std::string& error) {
+    WavRecorderPtr w(new WavRecorder);
+    w->file.open(path, std::ios::binary | std::ios::trunc);
+    const std::array<char, kHeaderBytes> header = Header(0);
+    if (w->file) w->file.write(header.data(), header.size());
+    if (!w->file) {
+        error = "cannot create " + path;
+        return nullptr;
+    }
+    return w;
 }
+
 WavRecorderPtr OpenWavRecorder(const std::string& path) {
     std::string error;
     return OpenWavRecorder(path, error);
 }
 
-void WavRecorderPump(WavRecorder&, Machine&) {}
+void WavRecorderAdd(WavRecorder& w, std::span<const OplRegWrite> writes, uint64_t now_ns) {
+    if (w.finished) return;
+    w.pending.insert(w.pending.end(), writes.begin(), writes.end());
+    for (const OplRegWrite& r : writes) w.latest_ns = std::max(w.latest_ns, r.time_ns);
+    w.latest_ns = std::max(w.latest_ns, now_ns);
+    if (now_ns > kHoldBackNs) RenderTo(w, now_ns - kHoldBackNs);
+}
 
-bool WavRecorderFinish(WavRecorder&, Machine&) { return true; }
-bool WavRecorderFinish(WavRecorder&) { return true; }
+void WavRecorderPump(WavRecorder& w, Machine& m) {
+    w.drained.clear();
+    DrainOplWrites(m, w.drained);
+    WavRecorderAdd(w, w.drained, MachineTimeUs(m) * 1000);
+}
+
+bool WavRecorderFinish(WavRecorder& w, Machine& m) {
+    if (!w.finished) WavRecorderPump(w, m);
+    return WavRecorderFinish(w);
+}
+
+bool WavRecorderFinish(WavRecorder& w) {
+    if (w.finished) return w.result;
+    w.finished = true;
+    RenderTo(w, w.latest_ns);
+    const std::array<char, kHeaderBytes> header = Header(static_cast<uint32_t>(w.data_bytes));
+    w.file.seekp(0);
+    w.file.write(header.data(), header.size());
+    w.file.close();
+    w.result = !w.failed && !w.file.fail();
+    return w.result;
+}

@@ -2,7 +2,9 @@
 // scripted run gives the same file every time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "machine/host_api.h"
@@ -13,14 +15,21 @@ struct WavRecorderDeleter {
 };
 using WavRecorderPtr = std::unique_ptr<WavRecorder, WavRecorderDeleter>;
 
-// Creates the file (header written at the end). Returns null with `error` set when it cannot.
+// Creates the file (its header is completed at the end). Returns null with `error` set when it
+// cannot.
 WavRecorderPtr OpenWavRecorder(const std::string& path, std::string& error);
 WavRecorderPtr OpenWavRecorder(const std::string& path);
 
-// Drains the machine's register writes and renders up to its current time.
+// Takes register writes drained elsewhere (a host that also logs them) and renders up to machine
+// time `now_ns`, holding back a little so that writes of a timer tick delivered late still land
+// on their own sample.
+void WavRecorderAdd(WavRecorder& w, std::span<const OplRegWrite> writes, uint64_t now_ns);
+
+// Drains the machine's register writes and renders up to its current time (as above).
 void WavRecorderPump(WavRecorder& w, Machine& m);
 
-// Renders up to the machine's current time, writes the 16-bit mono 49,716 Hz WAV and closes it.
-// False when writing failed.
+// Renders everything up to the machine's current time, completes the 16-bit mono 49,716 Hz WAV
+// and closes it. False when writing failed. The variant without a machine ends at the last
+// time given to WavRecorderAdd or the latest write.
 bool WavRecorderFinish(WavRecorder& w, Machine& m);
 bool WavRecorderFinish(WavRecorder& w);
