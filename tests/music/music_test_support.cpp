@@ -42,6 +42,14 @@ std::vector<uint8_t> BuildModule(const ModuleSpec& spec) {
     return bytes;
 }
 
+std::vector<uint8_t> TuneModule(uint8_t tune) {
+    ModuleSpec spec = SilentModule();
+    spec.instruments[0] = TestInstrument(1, true);
+    spec.tracks.push_back({1, Rows({Event(tune, 2, 1, 0, 0), Gap(63)})});
+    spec.patterns[0][0] = 1;
+    return BuildModule(spec);
+}
+
 std::vector<uint8_t> Event(uint8_t note, uint8_t octave, uint8_t instrument, uint8_t effect,
                            uint8_t parameter) {
     return {static_cast<uint8_t>(parameter & 0x7F),

@@ -35,6 +35,9 @@ struct ModuleSpec {
 ModuleSpec SilentModule();
 std::vector<uint8_t> BuildModule(const ModuleSpec& spec);
 
+// Tune k of the issue, made small: note k of octave 2 on channel 0 at its first row.
+std::vector<uint8_t> TuneModule(uint8_t tune);
+
 // One event of a packed track.
 std::vector<uint8_t> Event(uint8_t note, uint8_t octave, uint8_t instrument, uint8_t effect,
                            uint8_t parameter);

@@ -13,15 +13,6 @@ using namespace music_test;
 using tn15::MusicState;
 using tn15::PitchOf;
 
-// Tune k sounds note k of octave 2 on channel 0 at its first row.
-std::vector<uint8_t> TuneModule(uint8_t tune) {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = TestInstrument(1, true);
-    spec.tracks.push_back({1, Rows({Event(tune, 2, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    return BuildModule(spec);
-}
-
 std::vector<PackMember> AllTunes() {
     std::vector<PackMember> members;
     for (uint8_t t = 1; t <= tn15::kTuneCount; ++t) {
