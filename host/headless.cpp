@@ -15,6 +15,7 @@ namespace {
 constexpr uint64_t kKeyRetryUs = 1000;        // a keystroke, or a look at a full BIOS buffer
 constexpr uint64_t kClickHoldUs = 50'000;
 constexpr uint64_t kAudioPumpUs = 10'000;
+constexpr uint64_t kSignalCheckUs = 20'000;
 constexpr uint16_t kBdaKeyHead = 0x1A;
 constexpr uint16_t kBdaKeyTail = 0x1C;
 constexpr uint16_t kBdaKeyBufferStart = 0x1E;
@@ -161,6 +162,16 @@ void SchedulePump(Machine& m, AudioTaps& taps) {
     });
 }
 
+void WatchLeaveSignal(Machine& m, const std::atomic<bool>& signalled) {
+    ScheduleHostWork(m, MachineTimeUs(m) + kSignalCheckUs, [&signalled](Machine& mm) {
+        if (signalled.load()) {
+            RequestLeave(mm);
+        } else {
+            WatchLeaveSignal(mm, signalled);
+        }
+    });
+}
+
 }  // namespace
 
 void ScriptMouseToFrame(uint16_t video_mode, int x, int y, int& frame_x, int& frame_y) {
@@ -188,6 +199,7 @@ HeadlessResult RunHeadless(Machine& m, ProgramMain program, const std::vector<st
         }
     }
     if (taps.opl_log.is_open() || taps.wav) SchedulePump(m, taps);
+    if (options.leave_signal) WatchLeaveSignal(m, *options.leave_signal);
 
     ScriptRun run;
     run.options = &options;

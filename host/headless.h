@@ -2,6 +2,7 @@
 // with screenshots, text dumps, the OPL register log and the WAV recording.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct HeadlessOptions {
     std::string capture_dir = ".";  // where relative screenshot and text dump names go
     std::string opl_log_path;       // empty: none
     std::string wav_path;           // empty: none
+    // Set by a signal handler (SIGINT, SIGTERM): the run then asks the program to leave in order.
+    const std::atomic<bool>* leave_signal = nullptr;
 };
 
 struct HeadlessResult {

@@ -1,7 +1,9 @@
 #include "host/launcher.h"
 
 #include <CLI/CLI.hpp>
+#include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,21 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--time-limit MS", "end a headless run after MS milliseconds of machine time (default 600000)"},
     {"--help", "show the options and leave"},
 };
+
+// A headless run leaves in order on the first SIGINT or SIGTERM; a second one ends the process.
+std::atomic<bool> g_leave_signal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnLeaveSignal(int) { g_leave_signal.store(true); }
+
+void CatchLeaveSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnLeaveSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 std::string Help(std::string_view name) {
     for (const HostOptionHelp& option : kHostOptions) {
@@ -217,6 +234,8 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         headless.capture_dir = !options.shots.empty() ? options.shots : !script_dir.empty() ? script_dir : ".";
         headless.opl_log_path = options.opl_log;
         headless.wav_path = options.wav;
+        headless.leave_signal = &g_leave_signal;
+        CatchLeaveSignals();
         MachinePtr machine = CreateMachine(config);
         const HeadlessResult result = RunHeadless(*machine, info.main, options.program_args, headless);
         if (!result.ran) {

@@ -88,9 +88,12 @@ TEST(Demo, HeadlessTourOfEveryScreen) {
 bool HaveXvfbAndXdotool() { return RunShell("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
 
 // Starts the demo in a window on a fresh X server, waits for its window and runs `input`.
+// The X and GL client libraries keep allocations until exit that a sanitized build would report
+// as leaks, so leak checking is off for the windowed process.
 int RunDemoUnderXvfb(const TempDir& dir, const std::string& input) {
     const std::string script =
-        "export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n" + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " +
+        "export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n"
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " +
         Quoted(dir.path.string()) + " --shots " + Quoted(dir.path.string()) +
         " &\npid=$!\n"
         "wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^tn_demo$' | head -n 1)\n"
