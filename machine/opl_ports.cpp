@@ -47,7 +47,9 @@ void SetPreset(Machine& m, pc::OplTimer& t, uint8_t preset, int64_t unit_ns) {
 void Control(Machine& m, uint8_t value) {
     pc::OplState& opl = m.opl;
     if (value & 0x80) {
-        opl.flags = 0;  // the other bits are ignored with the reset
+        // The other bits are ignored with the reset; overflows so far have been seen.
+        opl.flags = 0;
+        opl.timer1.armed_from_ns = opl.timer2.armed_from_ns = Now(m) + 1;
         return;
     }
     uint8_t old = opl.regs[4];

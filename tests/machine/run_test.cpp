@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "machine_test_support.h"
+
+namespace {
+
+using machine_test::NewMachine;
+using machine_test::RunAsProgram;
+using machine_test::WaitRetrace;
+
+TEST(Variants, ParseTheMachineList) {
+    MachineConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseMachineVariants("no-mouse, no-vesa,no-adlib,mono,vram=512,gran=4,heap=100",
+                                     config, error))
+        << error;
+    EXPECT_FALSE(config.mouse);
+    EXPECT_FALSE(config.vesa);
+    EXPECT_FALSE(config.adlib);
+    EXPECT_TRUE(config.mono);
+    EXPECT_EQ(config.vram_kb, 512u);
+    EXPECT_EQ(config.gran_kb, 4u);
+    EXPECT_EQ(config.heap_kb, 100u);
+    EXPECT_TRUE(ParseMachineVariants("", config, error));
+    for (const char* bad : {"turbo", "vram=100", "vram=", "gran=3", "gran=128", "heap=0",
+                            "heap=9999", "vram=512k", "heap=-1"}) {
+        MachineConfig c;
+        EXPECT_FALSE(ParseMachineVariants(bad, c, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(Run, HaltEndsTheProgramWithItsCodeAndReason) {
+    MachinePtr m = NewMachine();
+    bool after = false;
+    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+        Halt(mm, 3, "no pack");
+        after = true;
+    });
+    EXPECT_EQ(outcome.exit_code, 3);
+    EXPECT_EQ(outcome.reason, "no pack");
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_FALSE(after);
+}
+
+TEST(Run, HaltInsideAnInterruptHandlerEndsTheRunToo) {
+    MachinePtr m = NewMachine();
+    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+        SetIntVec(mm, 8, InterruptVector{[](void* c) { Halt(*static_cast<Machine*>(c), 204); }, &mm});
+        for (;;) KeyPressed(mm);
+    });
+    EXPECT_EQ(outcome.exit_code, 204);
+    // The machine works normally afterwards.
+    DisableInterrupts(*m);
+    EnableInterrupts(*m);
+    EXPECT_EQ(RunAsProgram(*m, [](Machine& mm) { Delay(mm, 10); }).exit_code, 0);
+}
+
+TEST(Run, LeaveRequestIsRaisedOnceAtTheNextCall) {
+    MachinePtr m = NewMachine();
+    int raised = 0;
+    bool saved = false;
+    ScheduleHostWork(*m, 1000000, [](Machine& mm) { RequestLeave(mm); });
+    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+        try {
+            for (;;) {
+                if (KeyPressed(mm)) ReadKey(mm);
+            }
+        } catch (const LeaveRequested&) {
+            ++raised;
+        }
+        EXPECT_TRUE(LeavePending(mm));
+        Delay(mm, 20);
+        KeyPressed(mm);
+        saved = true;
+    });
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(saved);
+    EXPECT_GE(MachineTimeUs(*m), 1000000u);
+}
+
+TEST(Run, LeaveIsNotRaisedInsideAnInterruptHandler) {
+    MachinePtr m = NewMachine();
+    struct Probe {
+        Machine* m;
+        int ticks = 0;
+        bool escaped = false;
+    } probe{m.get()};
+    RunAsProgram(*m, [&](Machine& mm) {
+        SetIntVec(mm, 8, InterruptVector{[](void* c) {
+                                             auto* p = static_cast<Probe*>(c);
+                                             if (++p->ticks == 2) RequestLeave(*p->m);
+                                             try {
+                                                 Random(*p->m, 3);
+                                                 OutPort(*p->m, 0x20, 0x20);
+                                             } catch (const LeaveRequested&) {
+                                                 p->escaped = true;
+                                             }
+                                         },
+                                         &probe});
+        try {
+            for (;;) KeyPressed(mm);
+        } catch (const LeaveRequested&) {
+        }
+    });
+    EXPECT_FALSE(probe.escaped);
+    EXPECT_EQ(probe.ticks, 2);
+}
+
+TEST(Run, TimeLimitAbortsAHungProgram) {
+    MachineConfig config;
+    config.time_limit_ms = 2000;
+    MachinePtr m = NewMachine({}, config);
+    RunOutcome busy = RunAsProgram(*m, [](Machine& mm) {
+        for (;;) Random(mm, 5);
+    });
+    EXPECT_TRUE(busy.timed_out);
+    EXPECT_NE(busy.exit_code, 0);
+    EXPECT_GE(MachineTimeMs(*m), 2000u);
+    EXPECT_LT(MachineTimeMs(*m), 2001u);
+}
+
+TEST(Run, ExceptionFromTheProgramIsReported) {
+    MachinePtr m = NewMachine();
+    RunOutcome outcome =
+        RunAsProgram(*m, [](Machine&) { throw std::runtime_error("index out of range"); });
+    EXPECT_NE(outcome.exit_code, 0);
+    EXPECT_NE(outcome.reason.find("index out of range"), std::string::npos);
+}
+
+TEST(Run, HostWorkRunsInTimeOrderAtBoundaries) {
+    MachinePtr m = NewMachine();
+    std::vector<uint64_t> seen;
+    for (uint64_t at : {300000u, 100000u, 200000u, 200000u})
+        ScheduleHostWork(*m, at, [&seen, at](Machine& mm) {
+            EXPECT_GE(MachineTimeUs(mm), at);
+            seen.push_back(at);
+        });
+    RunAsProgram(*m, [](Machine& mm) {
+        while (MachineTimeMs(mm) < 400) KeyPressed(mm);
+    });
+    EXPECT_EQ(seen, (std::vector<uint64_t>{100000, 200000, 200000, 300000}));
+}
+
+TEST(Run, RandomIsTheRunTimeLibrarysGenerator) {
+    MachineConfig config;
+    config.seed_set = true;
+    config.seed = 12345;
+    MachinePtr a = NewMachine({}, config);
+    MachinePtr b = NewMachine({}, config);
+    Randomize(*a);
+    Randomize(*b);
+    for (int i = 0; i < 100; ++i) {
+        uint16_t x = Random(*a, 47);
+        EXPECT_LT(x, 47);
+        EXPECT_EQ(x, Random(*b, 47));
+    }
+    MachinePtr fresh = NewMachine();
+    // RandSeed 0: 0 * 134775813 + 1 = 1, high word 0; then 134775814 (high word 2056).
+    EXPECT_EQ(Random(*fresh, 1000), 0);
+    EXPECT_EQ(Random(*fresh, 65535), 2056 * 65535 >> 16);
+}
+
+TEST(CallLog, RecordsServicesInOrder) {
+    MachineConfig config;
+    config.log_calls = true;
+    MachinePtr m = NewMachine({}, config);
+    VbeSetMode(*m, 0x100);
+    VbeSetWindow(*m, 0, 3);
+    OutPort(*m, 0x3C8, 5);
+    SetVideoMode(*m, 3);
+    MouseRegs regs;
+    regs.ax = 0x14;
+    MouseCall(*m, regs);
+    std::vector<std::string> names;
+    for (const ServiceCall& call : CallLog(*m)) names.push_back(call.service);
+    EXPECT_EQ(names, (std::vector<std::string>{"int10/4F02", "int10/4F05", "out/3C8", "int10/00",
+                                               "int33/14"}));
+    EXPECT_EQ(CallLog(*m)[1].b, 3u);
+    EXPECT_EQ(CallLog(*m)[3].a, 3u);
+    ClearCallLog(*m);
+    EXPECT_TRUE(CallLog(*m).empty());
+}
+
+TEST(FrameFeed, NewFrameOnlyWhenTheScreenChanged) {
+    MachinePtr m = NewMachine();
+    SetFrameFeed(*m, true);
+    Frame f;
+    RunAsProgram(*m, [&](Machine& mm) {
+        WaitRetrace(mm);
+        WaitRetrace(mm);
+        ASSERT_TRUE(LatestFrame(mm, f, 0));
+        uint64_t seen = f.number;
+        EXPECT_FALSE(LatestFrame(mm, f, seen));
+        SegmentMemory(mm, 0xB800)[0] = 'Q';
+        WaitRetrace(mm);
+        ASSERT_TRUE(LatestFrame(mm, f, seen));
+        EXPECT_EQ(f.chars[0], 'Q');
+        EXPECT_GT(f.number, seen);
+    });
+}
+
+}  // namespace
