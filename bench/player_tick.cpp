@@ -48,6 +48,8 @@ void BM_PlayerTickNineNotes(benchmark::State& bench) {
     tn15::PlayerStart(m, engine, {module.data(), static_cast<uint16_t>(module.size())}, state);
     DisableInterrupts(m);
     std::vector<OplRegWrite> writes;
+    DrainOplWrites(m, writes);  // the reset's
+    writes.clear();
     size_t register_writes = 0;
     for (auto _ : bench) {
         state.tick_countdown = 1;  // every tick a row tick

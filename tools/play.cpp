@@ -79,9 +79,11 @@ bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vecto
     Machine& m = *machine;
     OplSynthPtr synth = CreateOplSynth();
     std::vector<OplRegWrite> writes;
+    // Writes after `until_ns` belong past the end of the recording and are left out.
     const auto render_to = [&](uint64_t until_ns) {
         writes.clear();
         DrainOplWrites(m, writes);
+        std::erase_if(writes, [until_ns](const OplRegWrite& w) { return w.time_ns > until_ns; });
         OplSynthRenderWrites(*synth, writes, until_ns, samples);
     };
 
@@ -98,7 +100,6 @@ bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vecto
         render_to(std::min<uint64_t>(MachineTimeUs(m) * 1000, end_ns));
     }
     tn15::PlayerStop(m, engine);
-    render_to(end_ns);
     return true;
 }
 

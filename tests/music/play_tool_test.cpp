@@ -30,7 +30,7 @@ TEST(PlayTool, RendersTheTuneForTheGivenTime) {
     std::vector<int16_t> samples;
     std::string error;
     ASSERT_TRUE(RenderModule(OneNote(), 1.5, samples, error)) << error;
-    EXPECT_NEAR(static_cast<double>(samples.size()), 1.5 * kOplSampleRateHz, 2000);
+    EXPECT_NEAR(static_cast<double>(samples.size()), 1.5 * kOplSampleRateHz, 2);
     // Silent until the first row (the sixth tick, 120 ms in), then the note sounds.
     const std::vector<int16_t> before(samples.begin(), samples.begin() + kOplSampleRateHz / 10);
     const std::vector<int16_t> after(samples.begin() + kOplSampleRateHz / 5, samples.end());
