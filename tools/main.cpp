@@ -7,8 +7,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)"};
     app.require_subcommand(1);
-    // The makers of tunes, interface bitmaps and painted pictures are wired in here.
-    const MemberHooks hooks;
+    const MemberHooks hooks = BuiltInMemberHooks();
     int exit_code = 0;
     AddPackCommands(app, hooks, exit_code);
     AddPlayCommand(app);

@@ -1,5 +1,6 @@
-// Makers of members that other units of tnpack provide: tools/main.cpp fills them in. A hook left
-// empty makes a source that needs it an error ("no tune compiler"), so a build never guesses.
+// Makers of members that other units of tnpack provide. A hook left empty makes a source that
+// needs it an error ("no tune compiler"), so a build never guesses. The build makes members on
+// several threads at once: a hook must not share state between calls.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,6 @@ struct MemberHooks {
     bool (*paint_picture)(const std::filesystem::path& recipe, RgbaImage& image,
                           std::string& error) = nullptr;
 };
+
+// The makers built into tnpack (tools/member_hooks.cpp wires each unit's function in).
+MemberHooks BuiltInMemberHooks();

@@ -1,7 +1,10 @@
 #include "tools/pack_build.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "pack/pcx.h"
 #include "reader/content_table.h"
@@ -47,14 +50,14 @@ bool MakePicture(const std::filesystem::path& source, MemberKind kind, const Mem
 }
 
 bool MakeFont(const std::filesystem::path& source, CodePage page, std::vector<uint8_t>& bytes,
-              BuildOutput& out, std::string_view name, std::string& error) {
+              std::vector<std::string>& notes, std::string_view name, std::string& error) {
     const std::string extension = Extension(source);
     if (extension == ".dat" || extension == ".bin") return ReadFileBytes(source, bytes, error);
     MappedFont font;
     if (!ImportFont(source, page, font, error)) return false;
     bytes.assign(font.glyphs.begin(), font.glyphs.end());
     if (!font.blank.empty())
-        out.notes.push_back(std::string(name) + ": " + std::to_string(font.blank.size()) +
+        notes.push_back(std::string(name) + ": " + std::to_string(font.blank.size()) +
                             " characters have no glyph in " + source.filename().string() +
                             " and stay blank");
     return true;
@@ -64,8 +67,8 @@ bool MakeFont(const std::filesystem::path& source, CodePage page, std::vector<ui
 using PictureWidths = std::map<std::string, int>;
 
 bool MakeArticle(const ManifestEntry& entry, const std::filesystem::path& source,
-                 const PictureWidths& widths, BuildOutput& out, std::vector<uint8_t>& bytes,
-                 std::string& error) {
+                 const PictureWidths& widths, std::vector<std::string>& notes,
+                 std::vector<uint8_t>& bytes, std::string& error) {
     std::vector<uint8_t> text;
     if (!ReadFileBytes(source, text, error)) return false;
     std::vector<PictureBox> boxes;
@@ -76,7 +79,7 @@ bool MakeArticle(const ManifestEntry& entry, const std::filesystem::path& source
         if (auto it = widths.find(picture); it != widths.end()) {
             width = it->second;
         } else {
-            out.notes.push_back(entry.name + ": " + picture +
+            notes.push_back(entry.name + ": " + picture +
                                 " is not in the manifest; its text keeps clear of the widest "
                                 "picture that fits there");
         }
@@ -94,20 +97,25 @@ bool MakeArticle(const ManifestEntry& entry, const std::filesystem::path& source
 }
 
 bool MakeMember(const Manifest& manifest, const ManifestEntry& entry, const MemberHooks& hooks,
-                const PictureWidths& widths, BuildOutput& out, std::vector<uint8_t>& bytes,
-                std::string& error) {
+                const PictureWidths& widths, std::vector<std::string>& notes,
+                std::vector<uint8_t>& bytes, std::string& error) {
     const std::filesystem::path source = manifest.folder / entry.source;
-    if (!std::filesystem::exists(source)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(source, ec)) {
         error = source.string() + ": no such file";
         return false;
     }
+    if (!std::filesystem::is_regular_file(source, ec)) {
+        error = source.string() + ": not a file";
+        return false;
+    }
     switch (entry.kind) {
-        case MemberKind::Article: return MakeArticle(entry, source, widths, out, bytes, error);
+        case MemberKind::Article: return MakeArticle(entry, source, widths, notes, bytes, error);
         case MemberKind::Picture:
         case MemberKind::ArticlePicture: return MakePicture(source, entry.kind, hooks, bytes, error);
-        case MemberKind::Font: return MakeFont(source, CodePage::Cwi, bytes, out, entry.name, error);
+        case MemberKind::Font: return MakeFont(source, CodePage::Cwi, bytes, notes, entry.name, error);
         case MemberKind::AdapterFont:
-            return MakeFont(source, CodePage::Cp437, bytes, out, entry.name, error);
+            return MakeFont(source, CodePage::Cp437, bytes, notes, entry.name, error);
         case MemberKind::Things:
             if (Extension(source) == ".dat") return ReadFileBytes(source, bytes, error);
             if (!hooks.make_things) {
@@ -127,9 +135,50 @@ bool MakeMember(const Manifest& manifest, const ManifestEntry& entry, const Memb
     return false;
 }
 
-// Pictures first: the articles are laid out around their widths.
-int BuildOrder(MemberKind kind) {
+// Article pictures first, articles last: the articles are laid out around the pictures' widths.
+constexpr int kLastPhase = 2;
+int BuildPhase(MemberKind kind) {
     return kind == MemberKind::ArticlePicture ? 0 : kind == MemberKind::Article ? 2 : 1;
+}
+
+struct Made {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> notes;
+    std::string error;
+};
+
+Made MakeChecked(const Manifest& manifest, const ManifestEntry& entry, const MemberHooks& hooks,
+                 const PictureWidths& widths) {
+    Made made;
+    const std::string where = "manifest line " + std::to_string(entry.line) + ", " +
+                              EscapeMemberName(entry.name) + ": ";
+    std::string error;
+    if (!MakeMember(manifest, entry, hooks, widths, made.notes, made.bytes, error)) {
+        made.error = where + error;
+        return made;
+    }
+    if (entry.kind == MemberKind::Raw) return made;
+    const std::vector<std::string> problems = CheckMember(entry.name, entry.kind, made.bytes);
+    if (!problems.empty()) {
+        made.error = where + problems.front();
+        for (std::size_t p = 1; p < problems.size(); ++p) made.error += "; " + problems[p];
+    }
+    return made;
+}
+
+// Members are independent within a phase; quantizing pictures is what takes the time.
+template <typename Work>
+void MakeInParallel(const std::vector<std::size_t>& batch, Work work) {
+    const std::size_t threads =
+        std::min<std::size_t>(batch.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t + 1 < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t k; (k = next++) < batch.size();) work(batch[k]);
+        });
+    for (std::size_t k; (k = next++) < batch.size();) work(batch[k]);
+    for (std::thread& thread : pool) thread.join();
 }
 
 }  // namespace
@@ -154,34 +203,29 @@ bool BuildPack(const Manifest& manifest, const MemberHooks& hooks, BuildOutput& 
                 return false;
             }
         }
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return BuildOrder(manifest.entries[a].kind) < BuildOrder(manifest.entries[b].kind);
-    });
-    std::vector<std::vector<uint8_t>> made(count);
+    std::vector<Made> made(count);
     PictureWidths widths;
-    for (std::size_t i : order) {
-        const ManifestEntry& entry = manifest.entries[i];
-        const std::string where = "manifest line " + std::to_string(entry.line) + ", " +
-                                  EscapeMemberName(entry.name) + ": ";
-        if (!MakeMember(manifest, entry, hooks, widths, out, made[i], error)) {
-            error = where + error;
-            return false;
-        }
-        if (entry.kind != MemberKind::Raw) {
-            const std::vector<std::string> problems = CheckMember(entry.name, entry.kind, made[i]);
-            if (!problems.empty()) {
-                error = where + problems.front();
-                for (std::size_t p = 1; p < problems.size(); ++p) error += "; " + problems[p];
+    for (int phase = 0; phase <= kLastPhase; ++phase) {
+        std::vector<std::size_t> batch;
+        for (std::size_t i = 0; i < count; ++i)
+            if (BuildPhase(manifest.entries[i].kind) == phase) batch.push_back(i);
+        MakeInParallel(batch, [&](std::size_t i) {
+            made[i] = MakeChecked(manifest, manifest.entries[i], hooks, widths);
+        });
+        for (std::size_t i : batch) {
+            if (!made[i].error.empty()) {
+                error = made[i].error;
                 return false;
             }
+            if (manifest.entries[i].kind == MemberKind::ArticlePicture)
+                widths[manifest.entries[i].name] =
+                    static_cast<int>(PcxPictureWidth(ReadPcxHeader(made[i].bytes)));
         }
-        if (entry.kind == MemberKind::ArticlePicture)
-            widths[entry.name] = static_cast<int>(PcxPictureWidth(ReadPcxHeader(made[i])));
     }
-    for (std::size_t i = 0; i < count; ++i)
-        out.members.push_back({manifest.entries[i].name, std::move(made[i])});
+    for (std::size_t i = 0; i < count; ++i) {
+        out.notes.insert(out.notes.end(), made[i].notes.begin(), made[i].notes.end());
+        out.members.push_back({manifest.entries[i].name, std::move(made[i].bytes)});
+    }
     return WritePack(out.members, out.pack, error);
 }
 

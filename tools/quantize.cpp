@@ -32,7 +32,7 @@ bool QuantizePicture(const RgbaImage& source, int colours, IndexedImage& out, st
 
     std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
     liq_set_max_colors(attr.get(), wanted);
-    liq_set_speed(attr.get(), 3);
+    liq_set_speed(attr.get(), 5);
     std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(
         attr.get(), opaque.data(), static_cast<int>(source.width),
         static_cast<int>(source.height), 0));

@@ -1,0 +1,6 @@
+#include "tools/member_hooks.h"
+
+MemberHooks BuiltInMemberHooks() {
+    MemberHooks hooks;
+    return hooks;
+}
