@@ -253,9 +253,24 @@ RunResult RunTn15b(const TestDir& dir, const std::string& script, const RunOptio
     config.log_calls = options.log_calls;
     MachinePtr machine = CreateMachine(config);
 
+    // The monitor shows what the last retrace latched: captures wait a little more than a frame.
+    // A click holds its button across a BIOS timer tick, so that a program asleep in an idle
+    // poll cannot miss it.
+    std::string full;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("textdump") || line.starts_with("screenshot")) full += "wait 20\n";
+        if (line.starts_with("click ")) {
+            const std::string button = line.substr(6);
+            full += "press " + button + "\nwait 80\nrelease " + button + "\n";
+            continue;
+        }
+        full += line + "\n";
+    }
+    full += "wait 100\nquit\n";
     HeadlessOptions headless;
     ScriptError error;
-    EXPECT_TRUE(ParseScript(script, headless.script, error)) << "line " << error.line << ": " << error.message;
+    EXPECT_TRUE(ParseScript(full, headless.script, error)) << "line " << error.line << ": " << error.message;
     headless.capture_dir = dir.path().string();
     const HeadlessResult result = RunHeadless(*machine, tn15b::Tn15bMain, options.args, headless);
     return {result.outcome, result.error, dir.path(), options.log_calls ? CallLog(*machine) : std::vector<ServiceCall>{}};

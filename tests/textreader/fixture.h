@@ -92,8 +92,8 @@ struct RunOptions {
     bool log_calls = false;
 };
 
-// Runs TN15B in-process with the script (commands one a line). Dumps and screenshots go into
-// the test directory.
+// Runs TN15B in-process with the script (commands one a line), which ends with the orderly
+// leave. Dumps and screenshots go into the test directory.
 RunResult RunTn15b(const TestDir& dir, const std::string& script, const RunOptions& options = {});
 
 // The UTF-8 of CWI bytes, for comparisons with dumps.

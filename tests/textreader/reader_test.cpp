@@ -186,7 +186,7 @@ TEST_F(ReaderTest, PSavesArticlesAndRingsTheBellForStories) {
     EXPECT_EQ(dir_.Read("TN15#1.TXT"), expected);
     EXPECT_FALSE(dir_.Exists("TN15#11.TXT"));
     EXPECT_EQ(run.Dump("before.txt").rows, run.Dump("after.txt").rows) << "the bell leaves the screen unchanged";
-    EXPECT_TRUE(run.Called("crt/bell"));
+    EXPECT_TRUE(run.CalledWith("crt/sound", 800));
 }
 
 TEST_F(ReaderTest, KShowsTheArticlePictureInMode13h) {

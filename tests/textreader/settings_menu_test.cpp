@@ -63,7 +63,7 @@ TEST_F(SettingsMenuTest, BackgroundPatternAndTitleText) {
     EXPECT_EQ(title.Text(2, 1, 17), "Tavir Nolke XV.  ");
     // The text runs on across rows: 80 mod 17 = 12, so row 3 starts with the 13th character.
     EXPECT_EQ(title.Text(3, 1, 5), "XV.  ");
-    EXPECT_EQ(title.Cell(2, 80), "a");
+    EXPECT_EQ(title.Cell(2, 79), "e");
 }
 
 TEST_F(SettingsMenuTest, CharacterSetSetsTheModeAndReloadsTheFont) {

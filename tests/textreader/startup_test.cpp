@@ -107,8 +107,9 @@ TEST(StartUp, ArgumentVAloneAsksDisplayModeAndCharacterSet) {
     const TestDir dir("run");
     RunOptions options;
     options.args = {"V"};
-    const RunResult run =
-        RunTn15b(dir, AnswerScript({"S", "2"}) + "key Space\nwait 100\ntextdump menu.txt\nkey Esc\nwait 100\n", options);
+    const RunResult run = RunTn15b(dir, AnswerScript({"S"}) + "key 2\nwait 100\nscreenshot title.png\nkey Space\nwait 100\n"
+                                        "textdump menu.txt\nkey Esc\nwait 100\n", options);
+    EXPECT_EQ(run.Shot("title.png").width, 320);
     EXPECT_TRUE(ScreenHas(run.Dump("q0.txt"), kModeQuestion));
     const TextScreen after_mode = run.Dump("q1.txt");
     EXPECT_FALSE(ScreenHas(after_mode, kVgaQuestion));
@@ -167,7 +168,7 @@ TEST(StartUp, MonochromeAdapterIsFoundAtB000) {
     const TextScreen menu = run.Dump("menu.txt");
     EXPECT_EQ(menu.Text(1, 33, 47), "Tavir Nolke XV.");
     EXPECT_EQ(menu.Text(2, 1, 11), "Tavir Nolke");
-    EXPECT_NE(menu.rows, run.Dump("down.txt").rows) << "the menu answers on the monochrome screen";
+    EXPECT_NE(menu.attributes, run.Dump("down.txt").attributes) << "the menu answers on the monochrome screen";
 }
 
 TEST(StartUp, TitlePictureDraws) {
