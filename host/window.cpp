@@ -20,7 +20,7 @@ namespace {
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 constexpr int kDefaultLargestScale = 2;
-constexpr uint32_t kEventWaitMs = 4;
+constexpr uint32_t kEventWaitMs = 10;  // under one frame at 70 Hz
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
 
 struct WindowState {
@@ -30,8 +30,8 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_w = 0, texture_h = 0;
-    Frame frame;                       // the newest frame from the machine
-    std::vector<uint32_t> shown_rgb;   // what the texture holds
+    Frame frame;                 // the newest frame from the machine
+    bool frame_pending = false;  // not yet in the texture
     bool have_frame = false;
     bool redraw = true;
     bool fullscreen = false;
@@ -93,13 +93,12 @@ void Present(WindowState& s) {
             if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
             s.texture_w = s.frame.width;
             s.texture_h = s.frame.height;
-            s.shown_rgb.clear();
             SendPointer(s);
         }
         if (!s.texture) return;
-        if (s.shown_rgb != s.frame.rgb) {
+        if (s.frame_pending) {
             SDL_UpdateTexture(s.texture, nullptr, s.frame.rgb.data(), s.frame.width * 4);
-            s.shown_rgb = s.frame.rgb;
+            s.frame_pending = false;
             s.redraw = true;
         }
     }
@@ -333,9 +332,11 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
                 else HandleEvent(s, e);
             } while (SDL_PollEvent(&e));
         }
+        // The machine hands out a frame only when the picture has changed.
         if (LatestFrame(m, s.frame, s.have_frame ? s.frame.number : 0)) {
             const bool first = !s.have_frame;
             s.have_frame = true;
+            s.frame_pending = true;
             if (first) SendPointer(s);
         }
         Present(s);
