@@ -18,7 +18,7 @@ bool Covers(const PictureBox& box, int line) {
     return line >= box.first_line && line < box.first_line + box.lines;
 }
 
-std::vector<Segment> FreeSegments(int line, const std::vector<PictureBox>& pictures) {
+std::vector<Segment> TextSegment(int line, const std::vector<PictureBox>& pictures) {
     std::vector<Segment> free = {{0, kArticleColumns - 1}};
     for (const PictureBox& box : pictures) {
         if (!Covers(box, line)) continue;
@@ -34,8 +34,13 @@ std::vector<Segment> FreeSegments(int line, const std::vector<PictureBox>& pictu
         }
         free = std::move(next);
     }
-    std::erase_if(free, [](const Segment& s) { return s.Width() < kMinTextColumns; });
-    return free;
+    // Text reads down one side of a picture, never across it: the wider side (the left one when
+    // both are as wide) takes the line.
+    std::vector<Segment> wide;
+    for (const Segment& s : free)
+        if (s.Width() >= kMinTextColumns && (wide.empty() || s.Width() > wide.front().Width()))
+            wide = {s};
+    return wide;
 }
 
 bool FitsBesidePictures(const std::string& text, int line, const std::vector<PictureBox>& pictures) {
@@ -87,7 +92,7 @@ struct Layout {
         std::size_t w = 0;
         while (w < words.size()) {
             std::string row(kArticleColumns, ' ');
-            for (const Segment& segment : FreeSegments(NextLine(), pictures)) {
+            for (const Segment& segment : TextSegment(NextLine(), pictures)) {
                 int column = segment.first;
                 bool started = false;
                 while (w < words.size()) {

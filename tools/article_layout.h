@@ -10,7 +10,7 @@
 
 inline constexpr int kArticleColumns = 80;
 inline constexpr int kCellPixels = 8;
-// A strip of text beside a picture narrower than this is left empty.
+// Beside a picture the text takes the wider side; a side narrower than this stays empty.
 inline constexpr int kMinTextColumns = 10;
 
 // Where one picture sits: lines first_line .. first_line + lines - 1, pixels x .. x + width - 1.

@@ -80,14 +80,28 @@ TEST(ArticleLayoutTest, FlowsBesidePicturesAtLeftRightAndMiddle) {
     }
 }
 
-TEST(ArticleLayoutTest, MiddlePictureHasTextOnBothSides) {
-    const PictureBox box{1, 10, 200, 240};  // columns 25-54: 24 free on the left, 24 on the right
-    const LayoutResult r = LayOutArticle("a.txt", Paragraphs(1, 200), {box});
-    ASSERT_TRUE(r.error.empty());
-    const std::string& first = r.lines[0];
-    EXPECT_NE(first.substr(0, 23).find_first_not_of(' '), std::string::npos);
-    ASSERT_GT(first.size(), 56u);
-    EXPECT_NE(first.substr(56).find_first_not_of(' '), std::string::npos);
+TEST(ArticleLayoutTest, TextReadsDownTheWiderSideOfAMiddlePicture) {
+    struct Case {
+        PictureBox box;
+        bool left;
+    };
+    const Case cases[] = {
+        {{1, 10, 160, 300}, false},  // columns 20-57: 19 free on the left, 21 on the right
+        {{1, 10, 400, 100}, true},   // columns 50-62
+        {{1, 10, 200, 240}, true},   // columns 25-54: as wide on both sides
+    };
+    for (const Case& c : cases) {
+        const LayoutResult r = LayOutArticle("a.txt", Paragraphs(1, 200), {c.box});
+        ASSERT_TRUE(r.error.empty());
+        const ColumnSpan blocked = BlockedColumns(c.box);
+        for (int line = 1; line <= 10; ++line) {
+            const std::string& text = r.lines[line - 1];
+            const bool on_left = text.find_first_not_of(' ') < static_cast<std::size_t>(blocked.first);
+            const bool on_right = text.size() > static_cast<std::size_t>(blocked.last) + 1;
+            EXPECT_EQ(on_left, c.left) << line << ": " << text;
+            EXPECT_EQ(on_right, !c.left) << line << ": " << text;
+        }
+    }
 }
 
 TEST(ArticleLayoutTest, PlainPageFillsToEightyColumns) {

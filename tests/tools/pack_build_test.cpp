@@ -125,14 +125,12 @@ TEST_F(PackBuildTest, MembersHaveTheirFormats) {
     ASSERT_TRUE(DecodePcxImage(member("AAA6.PCX"), picture, error)) << error;
     EXPECT_EQ(picture.width, 64u);
 
-    // The article runs beside picture 2 (placement 2: item 1, lines 5-15, x 392, 100 wide):
-    // columns 49-61 and one blank column on each side stay free.
+    // The article runs beside picture 2 (placement 2: item 1, lines 5-15, x 392, 100 wide), on
+    // its wider left side, up to the blank column before the picture's column 49.
     const std::vector<std::string> lines = ArticleLines(member("BEVEZETO.DAT"));
     ASSERT_EQ(lines.size(), 15u);
-    EXPECT_GT(lines[4].size(), 63u);
-    for (int line = 5; line <= 15; ++line)
-        for (std::size_t c = 48; c <= 62 && c < lines[line - 1].size(); ++c)
-            EXPECT_EQ(lines[line - 1][c], ' ') << line;
+    EXPECT_GT(lines[4].size(), 40u);
+    for (int line = 5; line <= 15; ++line) EXPECT_LE(lines[line - 1].size(), 48u) << line;
     for (const std::string& note : out.notes) EXPECT_NE(note.find("stay blank"), std::string::npos) << note;
 }
 
