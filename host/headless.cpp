@@ -146,13 +146,12 @@ void StepScript(Machine& m, ScriptRun& run) {
     }
 }
 
+// One drain feeds both the log and the recording.
 void PumpAudio(Machine& m, AudioTaps& taps) {
-    if (taps.opl_log.is_open()) {
-        taps.writes.clear();
-        DrainOplWrites(m, taps.writes);
-        WriteOplLog(taps.opl_log, taps.writes);
-    }
-    if (taps.wav) WavRecorderPump(*taps.wav, m);
+    taps.writes.clear();
+    DrainOplWrites(m, taps.writes);
+    if (taps.opl_log.is_open()) WriteOplLog(taps.opl_log, taps.writes);
+    if (taps.wav) WavRecorderAdd(*taps.wav, taps.writes, MachineTimeUs(m) * 1000);
 }
 
 void SchedulePump(Machine& m, AudioTaps& taps) {

@@ -189,10 +189,6 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         Complain(info, "--opl-log needs --headless for now (the window's sound takes the register writes)");
         return kExitUsage;
     }
-    if (!options.opl_log.empty() && !options.wav.empty()) {
-        Complain(info, "--opl-log and --wav cannot be combined yet");
-        return kExitUsage;
-    }
     if (!options.wav.empty() && !options.headless) {
         Complain(info, "--wav needs --headless");
         return kExitUsage;

@@ -267,3 +267,61 @@ TEST(Headless, LauncherWritesTheReasonOfASilentEndAsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+void OplWrite(Machine& m, uint8_t reg, uint8_t value) {
+    OutPort(m, 0x388, reg);
+    OutPort(m, 0x389, value);
+}
+
+// One note on channel 0 for half a second.
+void OneNote(Machine& m, const std::vector<std::string>&) {
+    OplWrite(m, 0x20, 0x01);
+    OplWrite(m, 0x23, 0x01);
+    OplWrite(m, 0x40, 0x10);
+    OplWrite(m, 0x43, 0x00);
+    OplWrite(m, 0x60, 0xF0);
+    OplWrite(m, 0x63, 0xF0);
+    OplWrite(m, 0x80, 0x77);
+    OplWrite(m, 0x83, 0x77);
+    OplWrite(m, 0xA0, 0x98);
+    Delay(m, 100);
+    OplWrite(m, 0xB0, 0x31);
+    Delay(m, 500);
+    OplWrite(m, 0xB0, 0x11);
+    Delay(m, 100);
+}
+
+TEST(Headless, OplLogAndWavTakeTheSameWrites) {
+    TempDir dir;
+    MachinePtr m = NewMachine(dir.path);
+    HeadlessOptions options;
+    options.opl_log_path = (dir.path / "opl.txt").string();
+    options.wav_path = (dir.path / "note.wav").string();
+    const HeadlessResult result = RunHeadless(*m, OneNote, {}, options);
+    EXPECT_EQ(result.error, "");
+
+    std::istringstream log(ReadFile(dir.path / "opl.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 11u);
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.substr(last.size() - 6), " B0 11") << last;
+    EXPECT_EQ(lines[lines.size() - 2].substr(lines[lines.size() - 2].size() - 6), " B0 31");
+    // The key-on comes 100 ms after the set-up, the key-off 500 ms after it.
+    const auto time_us = [](const std::string& line) { return std::stoull(line.substr(0, line.find(' '))); };
+    EXPECT_NEAR(static_cast<double>(time_us(last) - time_us(lines[lines.size() - 2])), 500'000.0, 1'000.0);
+
+    const std::string wav = ReadFile(dir.path / "note.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    // About 0.7 s of 16-bit mono at 49,716 Hz, and not all of it silent.
+    EXPECT_NEAR(static_cast<double>(wav.size() - 44) / 2 / 49716, 0.7, 0.05);
+    bool sound = false;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2) sound |= wav[i] != 0 || wav[i + 1] != 0;
+    EXPECT_TRUE(sound);
+}
+
+}  // namespace
