@@ -203,6 +203,8 @@ int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
         key = kKeyNone;
         while (key != kKeyEnter && key != kKeyEsc && key != kKeyRedraw) {
             key = PollKey(m);
+            // The scan code of an extended key is taken at once; it is acted on after the mouse.
+            const uint8_t scan = key == 0 ? ReadKey(m) : 0;
             if (LeftButtonDown(m)) {
                 const MenuClick area = ClickedArea(state, layout);
                 WaitLeftRelease(m);
@@ -255,7 +257,6 @@ int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
                 WaitRightRelease(m);
             }
             if (key == 0) {
-                const uint8_t scan = ReadKey(m);
                 key = kKeyNone;
                 if (scan >= kScanAltF1 && scan <= kScanAltF10) {
                     const uint8_t n = static_cast<uint8_t>(scan - (kScanAltF1 - 1));

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "machine/host_api.h"
+#include "reader/main_loop.h"
+#include "reader/state.h"
 #include "reader/tn15.h"
 #include "tests/support/fixture_issue.h"
 
@@ -40,6 +44,7 @@ struct Snapshot {
     std::array<uint8_t, 768> dac{};
     std::vector<uint8_t> memory;  // the whole video memory
     uint16_t mode = 0;
+    mutable int shown_page = -2;  // found once by ShownPage
 };
 
 class Session {
@@ -81,7 +86,9 @@ public:
         At(30, [right](Machine& m) { SetHostButtons(m, !right, right); });
         At(30, [](Machine& m) { SetHostButtons(m, false, false); });
     }
-    void Capture(const std::string& name, uint32_t after_ms = 100) {
+    // The machine may sit out a timer tick before an idle program sees new input: captures
+    // wait long enough for that.
+    void Capture(const std::string& name, uint32_t after_ms = 200) {
         At(after_ms, [this, name](Machine& m) {
             Snapshot& s = snapshots_[name];
             s.frame = CaptureFrame(m);
@@ -105,6 +112,21 @@ public:
         machine_ = CreateMachine(config_);
         for (auto& step : steps_) ScheduleHostWork(*machine_, step.at_us, step.work);
         outcome_ = RunProgram(*machine_, tn15::Tn15Main, {});
+        return outcome_;
+    }
+
+    // Runs the start-up, then `body` on the program's state instead of the main loop.
+    RunOutcome RunAfterStartUp(const std::function<void(Machine&, tn15::Tn15State&)>& body) {
+        machine_ = CreateMachine(config_);
+        for (auto& step : steps_) ScheduleHostWork(*machine_, step.at_us, step.work);
+        static const std::function<void(Machine&, tn15::Tn15State&)>* current = nullptr;
+        current = &body;
+        outcome_ = RunProgram(*machine_, [](Machine& m, const std::vector<std::string>&) {
+            auto state = std::make_unique<tn15::Tn15State>();
+            bool settings_ready = false;
+            tn15::StartUp(m, *state, settings_ready);
+            (*current)(m, *state);
+        }, {});
         return outcome_;
     }
 
@@ -149,7 +171,9 @@ private:
 // The palette indices of the page a snapshot's frame shows (0 or 1), found by matching the frame
 // against both pages through the DAC; -1 when neither matches.
 inline int ShownPage(const Snapshot& s) {
-    if (s.frame.width != 640 || s.frame.height != 400) return -1;
+    if (s.shown_page != -2) return s.shown_page;
+    s.shown_page = -1;
+    if (s.frame.width != 640 || s.frame.height != 400 || s.memory.size() < 512000) return -1;
     for (int page = 0; page < 2; ++page) {
         bool same = true;
         for (int i = 0; i < 640 * 400 && same; i += 97) {
@@ -160,9 +184,12 @@ inline int ShownPage(const Snapshot& s) {
                                       scale(s.dac[3 * index + 2]);
             same = rgb == expected;
         }
-        if (same) return page;
+        if (same) {
+            s.shown_page = page;
+            break;
+        }
     }
-    return -1;
+    return s.shown_page;
 }
 
 // Palette index of (x, y) on the shown page.
@@ -172,8 +199,55 @@ inline uint8_t ShownIndex(const Snapshot& s, int x, int y) {
     return s.memory[(page < 0 ? 0 : page) * 256000 + y * 640 + x];
 }
 
-inline std::array<uint8_t, 3> DacEntry(const Snapshot& s, uint8_t index) {
+using Colour = std::array<uint8_t, 3>;
+
+inline Colour DacEntry(const Snapshot& s, uint8_t index) {
     return {s.dac[3 * index], s.dac[3 * index + 1], s.dac[3 * index + 2]};
+}
+
+constexpr Colour kDefaultBackground{10, 0, 10};
+constexpr Colour kDefaultSelection{40, 0, 25};
+
+// Whether the shown page holds the fixture's button image n with its top-left corner at (x, y).
+inline bool ShowsButton(const Snapshot& s, int n, int x, int y = 349) {
+    static const std::vector<uint8_t> things = fixture::ThingsMember();
+    const size_t at = n <= 20 ? 768 + static_cast<size_t>(n - 1) * 1093
+                              : 22628 + static_cast<size_t>(n - 21) * 2215;
+    const int width = n <= 20 ? 33 : 67;
+    const int page = ShownPage(s);
+    if (page < 0) return false;
+    for (int row = 0; row < 33; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const uint8_t want = things[at + 4 + static_cast<size_t>(row) * width + column];
+            if (s.memory[page * 256000 + (y + row) * 640 + x + column] != want) return false;
+        }
+    }
+    return true;
+}
+
+// The rows of menu m in the issue's content table, in record order.
+inline std::vector<int> MenuItems(int menu) {
+    std::vector<int> items;
+    for (int item = 1; item <= kContentItems; ++item) {
+        if (kIssueContent[item].menu == menu) items.push_back(item);
+    }
+    return items;
+}
+
+struct Geometry {
+    int rows = 0, half_width = 0, offset_y = 0;
+    int RowTop(int row) const { return 72 + offset_y + 16 * (row - 1); }
+    int Left() const { return 301 - half_width; }
+    int Right() const { return 348 + half_width; }
+};
+
+inline Geometry MenuGeometry(int menu) {
+    Geometry g;
+    const auto items = MenuItems(menu);
+    g.rows = static_cast<int>(items.size());
+    for (int item : items) g.half_width = std::max(g.half_width, 4 * int{kIssueContent[item].title.length});
+    g.offset_y = 8 * (16 - g.rows);
+    return g;
 }
 
 }  // namespace tn15_test
