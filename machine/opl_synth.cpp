@@ -208,7 +208,7 @@ void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
 void UpdateTremolo(OplSynth& s) {
     // A triangle over 210 steps of 64 samples: 3.7 Hz, 0..26 units (4.8 dB) or 0..6 (1 dB).
     const unsigned pos = static_cast<unsigned>((s.samples >> 6) % 210);
-    const unsigned tri = pos < 105 ? pos : 209 - pos;
+    const unsigned tri = pos < 105 ? pos : 210 - pos;
     s.am_value = static_cast<uint8_t>(s.am_deep ? tri >> 2 : tri >> 4);
 }
 
