@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 
 #include "machine/host_api.h"
@@ -225,6 +226,33 @@ TEST_F(PackTest, HundredEntriesAndAnExactFitAreAccepted) {
     WritePack(fixture::BuildPack({}));
     ASSERT_TRUE(ReadDirectory(dir).reason.empty());
     EXPECT_EQ(dir.count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DecodePackDirectoryTest, DamagedDirectoriesNeverPointOutsideTheFile) {
+    std::vector<fixture::Member> members;
+    for (int i = 0; i < 5; ++i) members.push_back({"M" + std::to_string(i) + ".DAT", std::vector<uint8_t>(30, 7)});
+    const std::vector<uint8_t> good = fixture::BuildPack(members);
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        for (int k = 0; k < 3; ++k) bytes[random() % 140] = static_cast<uint8_t>(random());
+        bytes.resize(random() % 2 ? bytes.size() : random() % bytes.size());
+        PackDirectory dir;
+        std::string why;
+        if (!DecodePackDirectory(bytes, static_cast<int64_t>(bytes.size()), dir, why)) {
+            EXPECT_FALSE(why.empty());
+            EXPECT_EQ(dir.count, 0);
+            continue;
+        }
+        for (uint16_t i = 1; i <= dir.count; ++i) {
+            EXPECT_LE(dir.entries[i].name.length, 12);
+            EXPECT_LE(uint64_t{dir.entries[i].offset} + dir.entries[i].size_bytes, bytes.size());
+        }
+    }
 }
 
 }  // namespace

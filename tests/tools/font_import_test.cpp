@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "tools/font_import.h"
+#include "tools/pack_file.h"
 
 namespace {
 
@@ -60,6 +62,26 @@ TEST(FontImportTest, DebianConsoleFontsCoverTheHungarianLetters) {
                          0x95, 0x99, 0x97, 0x9A, 0xA7, 0x98})
         EXPECT_EQ(std::count(font.substituted.begin(), font.substituted.end(), code), 0) << int(code);
     EXPECT_EQ(GlyphOf(font.glyphs, 0x93) == GlyphOf(font.glyphs, 0x94), false);  // ő is not ö
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontImportTest, DamagedFontsAreRefusedNeverOverrun) {
+    std::vector<uint8_t> good;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(std::filesystem::path(TN_FIXTURE_DIR) / "issue" / "adapter.psf", good, error));
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        for (int k = 0; k < 2; ++k) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        if (random() % 2) bytes.resize(random() % bytes.size());
+        SourceFont font;
+        if (ParsePsf(bytes, font, error)) {
+            EXPECT_LE(font.size(), 65536u);
+        }
+    }
 }
 
 }  // namespace
