@@ -270,3 +270,26 @@ TEST(SampleIssueTest, EveryMemberIsReadableAndNothingNamedGoesMissingAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool itself, as the build and a person run it.
+TEST(TnpackProgramTest, SamplePackExtractsAndBuildsBackTheSame) {
+    const fs::path dir = fs::temp_directory_path() / ("tnpack_program_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string exe = TNPACK_EXE;
+    const std::string pack = TN_PACK_FILE;
+    EXPECT_EQ(std::system((exe + " extract " + pack + " -o " + (dir / "x").string() + " > /dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((exe + " build " + (dir / "x").string() + " -q -o " + (dir / "again.DAT").string()).c_str()), 0);
+    std::vector<uint8_t> original, again;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes(pack, original, error)) << error;
+    ASSERT_TRUE(ReadFileBytes(dir / "again.DAT", again, error)) << error;
+    EXPECT_EQ(original, again);
+    EXPECT_EQ(std::system((exe + " list " + pack + " > /dev/null").c_str()), 0);
+    EXPECT_NE(std::system((exe + " list " + (dir / "x" / "manifest.txt").string() + " 2> /dev/null").c_str()), 0);
+    EXPECT_NE(std::system((exe + " build " + dir.string() + "/nowhere -o x.DAT 2> /dev/null").c_str()), 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
