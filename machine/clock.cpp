@@ -55,9 +55,13 @@ void EnterCall(Machine& m, uint32_t cost_ns) {
 }
 
 void EnterWorkCall(Machine& m, uint32_t cost_ns) {
-    m.clock.idle_polls = 0;
+    BusyPoll(m);
     EnterCall(m, cost_ns);
 }
+
+void BusyPoll(Machine& m) { m.clock.idle_polls = std::min(m.clock.idle_polls, 0); }
+
+void NoteDelivery(Machine& m) { m.clock.idle_polls = -kPollsAfterEvent; }
 
 void IdlePoll(Machine& m, bool wants_retrace) {
     if (++m.clock.idle_polls < kIdlePollsBeforeWait) return;
@@ -98,6 +102,7 @@ void RunDueHostWork(Machine& m) {
             ~HostWorkScope() { m.cpu.in_host_work = false; }
         } scope(m);
         work(m);
+        NoteDelivery(m);
     }
 }
 

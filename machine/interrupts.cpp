@@ -54,6 +54,7 @@ void DeliverIrq0(Machine& m) {
     m.cpu.irq0_requested = false;
     m.cpu.irq0_in_service = true;
     ++m.cpu.timer_deliveries;
+    NoteDelivery(m);
     struct TimerScope {
         Machine& m;
         bool was_timer;

@@ -67,6 +67,7 @@ void InitKeyboard(Machine& m) {
 void TakeHostKeys(Machine& m) {
     if (!m.host.input_pending.load()) return;
     std::lock_guard lock(m.host.mutex);
+    if (!m.host.keys.empty()) NoteDelivery(m);
     while (!m.host.keys.empty()) {
         StoreKey(m, m.host.keys.front());
         m.host.keys.pop_front();
@@ -93,7 +94,7 @@ bool KeyPressed(Machine& m) {
     pc::EnterCall(m);
     pc::LogCall(m, "int16/01");
     if (KeyWaiting(m)) {
-        m.clock.idle_polls = 0;
+        pc::BusyPoll(m);
         return true;
     }
     pc::IdlePoll(m, false);

@@ -30,6 +30,9 @@ constexpr uint32_t kOplStatusReadCostNs = 3000;
 // Polls that find nothing in a row before the machine waits for the next event. A single empty
 // poll in the middle of busy work must not stall it.
 constexpr int kIdlePollsBeforeWait = 2;
+// After something was delivered, the program's polling loop gets this many polls to come round
+// to it (a loop asks the mouse several times before it asks the keyboard) before any wait.
+constexpr int kPollsAfterEvent = 16;
 
 constexpr uint64_t kPitHz = 1193182;
 // 70 Hz vertical refresh; the retrace bit stays set for two scan lines.
@@ -286,6 +289,10 @@ void EnterCall(Machine& m, uint32_t cost_ns = kCallCostNs);
 void EnterWorkCall(Machine& m, uint32_t cost_ns = kCallCostNs);
 // A poll that found nothing; after a few in a row the machine waits for the next event.
 void IdlePoll(Machine& m, bool wants_retrace);
+// A poll that found something, or work done: the run of empty polls is over.
+void BusyPoll(Machine& m);
+// Input, an interrupt or host work was delivered: the program is given time to see it.
+void NoteDelivery(Machine& m);
 // Lets time pass up to the next event (or `until_ns`): a jump on the virtual clock, a sleep on
 // the real one that host input cuts short.
 void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace);

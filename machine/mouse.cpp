@@ -66,6 +66,7 @@ void TakeHostMouse(Machine& m) {
             mouse.x = x;
             mouse.y = y;
             mouse.pending_events |= 0x01;
+            NoteDelivery(m);
         }
     }
     if (m.host.buttons_changed) {
@@ -74,6 +75,7 @@ void TakeHostMouse(Machine& m) {
         uint16_t changed = buttons ^ mouse.buttons;
         if (changed & 1) mouse.pending_events |= (buttons & 1) ? 0x02 : 0x04;
         if (changed & 2) mouse.pending_events |= (buttons & 2) ? 0x08 : 0x10;
+        if (changed) NoteDelivery(m);
         mouse.buttons = buttons;
     }
     m.host.input_pending.store(!m.host.keys.empty());
@@ -153,7 +155,7 @@ void MouseCall(Machine& m, MouseRegs& regs) {
         if (same) {
             pc::IdlePoll(m, false);
         } else {
-            m.clock.idle_polls = 0;
+            pc::BusyPoll(m);
         }
         break;
     }

@@ -77,7 +77,6 @@ void ApplyVideoMode(Machine& m, uint16_t mode, bool clear) {
         m.bda[kBdaRowsMinusOne] = static_cast<uint8_t>(ModeHeight(mode) / 16 - 1);
         m.bda[kBdaCharHeight] = 16;
     }
-    m.mouse.show_count = std::min(m.mouse.show_count, -1);
 }
 
 void InitVideo(Machine& m) {
@@ -148,7 +147,7 @@ uint8_t ReadInputStatus(Machine& m) {
     if (idle) {
         IdlePoll(m, true);
     } else {
-        m.clock.idle_polls = 0;
+        BusyPoll(m);
     }
     return value;
 }

@@ -66,7 +66,30 @@ TEST(Keyboard, ReadKeyWaitsForScheduledInput) {
     EXPECT_LT(MachineTimeUs(*m), 501000u);
 }
 
-MouseRegs Call(Machine& m, uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+MouseRegs Call(Machine& m, uint16_t ax, uint16_t cx = 0, uint16_t dx = 0);
+
+TEST(Keyboard, PollingLoopSeesAKeyAtOnce) {
+    // The loop starts at every phase, so that the key comes at every point of it.
+    for (int phase = 0; phase < 5; ++phase) {
+        constexpr uint64_t at_us = 300000;
+        MachinePtr m = NewMachine();
+        ScheduleHostWork(*m, at_us, [](Machine& mm) { PushKey(mm, 0x1C0D); });
+        uint64_t seen_us = 0;
+        RunAsProgram(*m, [&](Machine& mm) {
+            for (int i = 0; i < phase; ++i) Call(mm, 0x03);
+            // A menu loop: buttons and position one query each, then the keyboard.
+            for (;;) {
+                for (int i = 0; i < 4; ++i) Call(mm, 0x03);
+                if (KeyPressed(mm)) break;
+            }
+            seen_us = MachineTimeUs(mm);
+        });
+        EXPECT_GE(seen_us, at_us);
+        EXPECT_LT(seen_us, at_us + 100) << phase;
+    }
+}
+
+MouseRegs Call(Machine& m, uint16_t ax, uint16_t cx, uint16_t dx) {
     MouseRegs regs;
     regs.ax = ax;
     regs.cx = cx;
