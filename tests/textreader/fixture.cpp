@@ -152,9 +152,16 @@ std::vector<FixtureMember> StandardMembers() {
     for (int n = 0; n <= 5; ++n) members.push_back({"TNCHARS" + std::to_string(n) + ".DAT", FontMember(n)});
     const std::array<uint8_t, 768> palette = RampPalette();
     auto stripes = [](int band) { return [band](int x, int y) { return static_cast<uint8_t>((x / band + y / band) % 256); }; };
-    for (const char* name : {"AAA7.PCX", "C1.PCX", "PROBA3.PCX", "SCROLL2.PCX", "SCROLL3.PCX", "1.PCX"}) {
-        members.push_back({name, PcxMember(320, 200, stripes(8), palette)});
+    int band = 4;
+    for (const char* name : {"AAA7.PCX", "C1.PCX", "PROBA3.PCX", "SCROLL2.PCX", "1.PCX"}) {
+        members.push_back({name, PcxMember(320, 200, stripes(band += 2), palette)});
     }
+    members.push_back({"SCROLL3.PCX", PcxMember(256, 100, stripes(3), palette)});
+    std::array<uint8_t, 768> grey_test{};
+    grey_test[3] = 30;
+    grey_test[4] = 60;
+    grey_test[5] = 91;
+    members.push_back({"GREY.PCX", PcxMember(320, 200, [](int, int) { return uint8_t{1}; }, grey_test)});
     members.push_back({"2.PCX", PcxMember(300, 176, [](int x, int) { return static_cast<uint8_t>(1 + x % 200); }, palette)});
     members.push_back({"BEVEZETO.DAT", ArticleMember(NumberedLines(kIntroLines, "Bevezet\x93 sor "))});
     members.push_back({"CREDITS.DAT", ArticleMember(NumberedLines(kCreditsLines))});
@@ -240,6 +247,10 @@ std::string TestDir::Read(const std::string& name) const { return ReadFile(path_
 bool TestDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
 RunResult RunTn15b(const TestDir& dir, const std::string& script, const RunOptions& options) {
+    return RunWithScript(dir, tn15b::Tn15bMain, script, options);
+}
+
+RunResult RunWithScript(const TestDir& dir, ProgramMain program, const std::string& script, const RunOptions& options) {
     MachineConfig config;
     config.mouse = options.mouse;
     config.mono = options.mono;
@@ -272,7 +283,7 @@ RunResult RunTn15b(const TestDir& dir, const std::string& script, const RunOptio
     ScriptError error;
     EXPECT_TRUE(ParseScript(full, headless.script, error)) << "line " << error.line << ": " << error.message;
     headless.capture_dir = dir.path().string();
-    const HeadlessResult result = RunHeadless(*machine, tn15b::Tn15bMain, options.args, headless);
+    const HeadlessResult result = RunHeadless(*machine, program, options.args, headless);
     return {result.outcome, result.error, dir.path(), options.log_calls ? CallLog(*machine) : std::vector<ServiceCall>{}};
 }
 

@@ -35,7 +35,9 @@ std::array<uint8_t, 768> RampPalette();
 std::string FontMember(int n);
 
 // Everything the text edition may name in the tests: six fonts, title pictures, the picture
-// series, the article pictures, and articles for items 1, 2, 11, 18, 24, 27, 61 and 62.
+// series (SCROLL3.PCX 256 x 100, the others 320 x 200, each striped its own way), the article
+// pictures, GREY.PCX (all colour 1, which is (30, 60, 91)), and articles for items 1, 2, 11, 18,
+// 24, 27, 61 and 62.
 std::vector<FixtureMember> StandardMembers();
 inline constexpr int kCreditsLines = 123;  // item 2, CREDITS.DAT, no picture
 inline constexpr int kIntroLines = 30;     // item 1, BEVEZETO.DAT, picture 2.PCX
@@ -95,6 +97,9 @@ struct RunOptions {
 // Runs TN15B in-process with the script (commands one a line), which ends with the orderly
 // leave. Dumps and screenshots go into the test directory.
 RunResult RunTn15b(const TestDir& dir, const std::string& script, const RunOptions& options = {});
+// The same for another program on the machine (parts of TN15B put together by a test).
+RunResult RunWithScript(const TestDir& dir, ProgramMain program, const std::string& script,
+                        const RunOptions& options = {});
 
 // The UTF-8 of CWI bytes, for comparisons with dumps.
 std::string Utf8(const std::string& cwi);
