@@ -182,6 +182,19 @@ TEST_F(ColourEditorTest, MouseTakesElementsAttributesAndSwatches) {
     EXPECT_NE(run.Dump("left.txt").Cell(4, 13), "┌") << "the right button leaves the editor";
 }
 
+TEST(ColourEditorOnMonochromeAdapter, TakesKeysOnly) {
+    const TestDir dir("run");
+    dir.Write("TN15B.CFG", ToFile(ColourSettings()));
+    RunOptions options;
+    options.mono = true;
+    const RunResult run = RunTn15b(dir, "wait 100\n" + kOpenEditor + "mouse 55 13\nclick left\nwait 50\nclick right\n"
+                                        "wait 50\ntextdump clicked.txt\nkey Down\nwait 20\ntextdump key.txt\n", options);
+    const TextScreen clicked = run.Dump("clicked.txt");
+    EXPECT_EQ(clicked.Cell(4, 13), "┌") << "the right button does not leave";
+    EXPECT_TRUE(BarOn(clicked, ElementRow(1))) << "the left button takes nothing";
+    EXPECT_TRUE(BarOn(run.Dump("key.txt"), ElementRow(2)));
+}
+
 TEST(ColourEditorElements, EachElementCoversItsClassOrEntry) {
     using tn15b::ElementEntries;
     EXPECT_TRUE(ElementEntries(1, 0).empty()) << "code 0 cannot be changed";

@@ -226,6 +226,16 @@ TEST_F(ReaderTest, KWithoutVgaShowsNothing) {
     EXPECT_FALSE(run.CalledWith("int10/00", 0x13));
 }
 
+TEST(ReaderMemory, AnArticleLargerThanTheHeapEndsWithTheHeapError) {
+    const TestDir dir("run");
+    dir.Write("TN15B.CFG", ToFile(ColourSettings()));
+    RunOptions options;
+    options.heap_kb = 8;
+    const RunResult run = RunTn15b(dir, "wait 100\n" + kOpenCredits + "wait 100\n", options);
+    EXPECT_EQ(run.outcome.exit_code, 203);
+    EXPECT_NE(run.outcome.reason.find("heap"), std::string::npos);
+}
+
 TEST(ReadingPercentage, RoundsToTheNearestAndReads100AtTheEnd) {
     struct Case {
         int16_t top, count;

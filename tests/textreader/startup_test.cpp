@@ -171,6 +171,15 @@ TEST(StartUp, MonochromeAdapterIsFoundAtB000) {
     EXPECT_NE(menu.attributes, run.Dump("down.txt").attributes) << "the menu answers on the monochrome screen";
 }
 
+TEST(StartUp, LeavingDuringTheQuestionsKeepsTheBookmarkFile) {
+    const TestDir dir("run");
+    const std::string bookmarks = "\x3D\x05" + std::string(48, '\x01');
+    dir.Write("TN15.KJL", bookmarks);
+    const RunResult run = RunTn15b(dir, "wait 100\nquit\n");
+    EXPECT_EQ(run.outcome.exit_code, 0);
+    EXPECT_EQ(dir.Read("TN15.KJL"), bookmarks) << "bookmarks never read are not written over";
+}
+
 TEST(StartUp, TitlePictureDraws) {
     EXPECT_EQ(tn15b::TitlePicture(1), "AAA7.PCX");
     EXPECT_EQ(tn15b::TitlePicture(60), "AAA7.PCX");
