@@ -31,7 +31,8 @@ void ReadWholeMember(Tn15bState& s, std::string_view name, std::span<uint8_t> bu
     const uint16_t entry = FindMemberOrEnd(s, name);
     const DosHandle file = OpenMemberFile(s, entry);
     std::fill(buffer.begin(), buffer.end(), 0);
-    const uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(buffer.size()), s.pack.entries[entry].size_bytes);
+    const uint32_t size_bytes = s.pack.entries[entry].size_bytes;  // a copy: the entry is packed
+    const uint32_t wanted = std::min(static_cast<uint32_t>(buffer.size()), size_bytes);
     const int32_t got = DosRead(s.m, file, buffer.first(wanted));
     DosClose(s.m, file);
     if (got != static_cast<int32_t>(wanted)) RunTimeIoError(s, "TN15.DAT cannot be read");
