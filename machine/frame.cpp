@@ -36,7 +36,7 @@ DisplayLatch CurrentDisplay(const Machine& m) {
     d.char_height = v.char_height;
     d.blink_enabled = v.blink_enabled;
     d.number = RetraceNumber(NowNs(m)) + 1;
-    d.time_ns = NowNs(m);
+    d.time_ns = (d.number - 1) * kRetracePeriodNs;
     // VGA: the cursor blinks every 8 frames, blinking characters every 16.
     d.cursor_on = (d.number / 8) % 2 == 0;
     d.blink_on = (d.number / 16) % 2 == 0;

@@ -107,8 +107,9 @@ void RunHandler(Machine& m, InterruptVector isr) {
 }
 
 void DeliverDue(Machine& m) {
-    RunDueHostWork(m);
+    // The monitor's latch first: host work may take a screenshot of it.
     LatchRetraces(m);
+    RunDueHostWork(m);
     DeliverTimer(m);
     if (!InterruptsDeliverable(m)) return;
     TakeHostKeys(m);

@@ -114,6 +114,10 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
         outcome.exit_code = 255;
         outcome.reason = std::string("the program failed: ") + e.what();
         commit = false;
+    } catch (...) {
+        outcome.exit_code = 255;
+        outcome.reason = "the program failed";
+        commit = false;
     }
     m.running = false;
     m.cpu.handler_depth = 0;

@@ -1,6 +1,8 @@
 // Build-time converter: makes the VGA adapter's 8x16 ROM font (code page 437) from Linux console
 // fonts (PSF 1 or 2, gzip-compressed) by looking every code page character up in their Unicode
-// tables. The first font that has a character gives its glyph.
+// tables. A character's glyph comes from the first font that draws it with a glyph of its own:
+// small fonts map some characters onto look-alikes (double box lines onto single ones, "å" onto
+// "a"), and those stand in only when no font has the real one.
 //
 // Usage: make_rom_font OUTPUT.cpp FONT.psf.gz [MORE_FONTS.psf.gz...]
 #include <zlib.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,7 @@ constexpr std::array<uint16_t, 256> kCp437 = {
 };
 
 // Characters the console fonts often carry under a sibling code point.
-const std::map<uint32_t, uint32_t> kAlternates = {
+const std::map<uint16_t, uint16_t> kAlternates = {
     {0x25BA, 0x25B6}, {0x25C4, 0x25C0}, {0x00B5, 0x03BC}, {0x00DF, 0x03B2},
     {0x2219, 0x00B7}, {0x03A9, 0x2126}, {0x00A0, 0x0020},
 };
@@ -157,10 +160,32 @@ bool ParsePsf(const std::vector<uint8_t>& d, Font& font, std::string& error) {
     return true;
 }
 
-const std::array<uint8_t, kGlyphBytes>* Find(const std::vector<Font>& fonts, uint32_t cp) {
+// The glyph index of a code page character in one font, through its alternate code point too.
+std::optional<size_t> GlyphIndex(const Font& font, uint16_t cp) {
+    auto it = font.by_code_point.find(cp);
+    if (it != font.by_code_point.end()) return it->second;
+    auto alt = kAlternates.find(cp);
+    if (alt == kAlternates.end()) return std::nullopt;
+    it = font.by_code_point.find(alt->second);
+    if (it != font.by_code_point.end()) return it->second;
+    return std::nullopt;
+}
+
+bool OwnGlyph(const Font& font, int code, size_t glyph) {
+    for (int other = 1; other < 256; ++other) {
+        if (other != code && GlyphIndex(font, kCp437[other]) == glyph) return false;
+    }
+    return true;
+}
+
+const std::array<uint8_t, kGlyphBytes>* Find(const std::vector<Font>& fonts, int code) {
     for (const Font& font : fonts) {
-        auto it = font.by_code_point.find(cp);
-        if (it != font.by_code_point.end()) return &font.glyphs[it->second];
+        std::optional<size_t> glyph = GlyphIndex(font, kCp437[code]);
+        if (glyph && OwnGlyph(font, code, *glyph)) return &font.glyphs[*glyph];
+    }
+    for (const Font& font : fonts) {
+        std::optional<size_t> glyph = GlyphIndex(font, kCp437[code]);
+        if (glyph) return &font.glyphs[*glyph];
     }
     return nullptr;
 }
@@ -187,9 +212,7 @@ int main(int argc, char** argv) {
     std::array<std::array<uint8_t, kGlyphBytes>, 256> rom{};
     for (int c = 0; c < 256; ++c) {
         if (kCp437[c] == 0) continue;
-        const auto* glyph = Find(fonts, kCp437[c]);
-        auto alt = kAlternates.find(kCp437[c]);
-        if (!glyph && alt != kAlternates.end()) glyph = Find(fonts, alt->second);
+        const auto* glyph = Find(fonts, c);
         if (!glyph) {
             std::fprintf(stderr, "warning: no glyph for U+%04X (code %02Xh); left blank\n", kCp437[c], c);
             continue;
