@@ -1,6 +1,7 @@
 #include "tests/textreader/fixture.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -234,10 +235,18 @@ TestDir::TestDir(const std::string& name, bool standard_pack) {
     for (char& c : test_name) {
         if (c == '/') c = '_';
     }
-    path_ = std::filesystem::temp_directory_path() / "tn15b_tests" / (test_name + "_" + name);
+    path_ = std::filesystem::temp_directory_path() / ("tn15b_tests_" + std::to_string(getpid())) / (test_name + "_" + name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     if (standard_pack) WritePack(path_ / "TN15.DAT", StandardMembers());
+}
+
+TestDir::~TestDir() {
+    // What a failed test left behind stays for a look.
+    if (::testing::Test::HasFailure()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove(path_.parent_path(), ec);
 }
 
 void TestDir::Write(const std::string& name, const std::string& bytes) const { WriteFile(path_ / name, bytes); }

@@ -72,10 +72,13 @@ struct RunResult {
 };
 
 // A fresh directory under the test's temporary folder, holding the standard pack unless the
-// caller writes another one.
+// caller writes another one; removed again unless the test failed.
 class TestDir {
 public:
     explicit TestDir(const std::string& name, bool standard_pack = true);
+    ~TestDir();
+    TestDir(const TestDir&) = delete;
+    TestDir& operator=(const TestDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
     void Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
