@@ -18,22 +18,25 @@ struct Credit {
     std::string_view author;
 };
 
-// The people. PLACEHOLDER names ("Szerző_" and the item number) until the issue's own
-// names are written: every article row needs a non-empty author of at most 15 characters, and the
-// rows whose title names the author (11, 12, 14, 32, 62) take it through "{author}" below.
+// The people: every article row has an author of at most 15 characters, and the rows
+// whose title names the author (11, 12, 14, 32, 62) take it through "{author}" below.
 constexpr std::array<Credit, 47> kCredits = {{
-    {1, "Szerző_1"},    {2, "Szerző_2"},    {11, "Szerző_11"},  {12, "Szerző_12"},
-    {13, "Sokan"},      {14, "Szerző_14"},  {18, "Szerző_18"},  {19, "Szerző_19"},
-    {20, "Szerző_20"},  {21, "Szerző_21"},  {24, "Szerző_24"},  {25, "Szerző_25"},
-    {26, "Szerző_26"},  {27, "Szerző_27"},  {28, "Szerző_28"},  {29, "Szerző_29"},
-    {30, "Szerző_30"},  {31, "Szerző_31"},  {32, "Szerző_32"},  {33, "Szerző_33"},
-    {36, "Szerző_36"},  {37, "Szerző_37"},  {38, "Szerző_38"},  {39, "Szerző_39"},
-    {40, "Szerző_40"},  {43, "Szerző_43"},  {45, "Szerző_45"},  {46, "Szerző_46"},
-    {47, "Szerző_47"},  {48, "Szerző_48"},  {49, "Szerző_49"},  {50, "Szerző_50"},
-    {54, "Szerző_54"},  {55, "Szerző_55"},  {56, "Szerző_56"},  {57, "Szerző_57"},
-    {61, "Szerző_61"},  {62, "Szerző_62"},  {63, "Szerző_63"},  {64, "Szerző_64"},
-    {65, "Szerző_65"},  {66, "Szerző_66"},  {67, "Szerző_67"},  {68, "Szerző_68"},
-    {69, "Szerző_69"},  {70, "Szerző_70"},  {71, "Szerző_71"},
+    {1, "Gyík"}, {2, "Szerkesztőség"}, {11, "Csillagpor"},
+    {12, "Lidércfény"}, {13, "Sokan"}, {14, "Szürke Bagoly"},
+    {18, "Vasmacska"}, {19, "Pöttöm"}, {20, "Dr. Karmos"},
+    {21, "Malvo gazdája"}, {24, "Gyík"}, {25, "Hümér"},
+    {26, "Hümér"}, {27, "Bíborhajnal"}, {28, "Grimbold"},
+    {29, "Dagon Dani"}, {30, "Kőmorzsoló"}, {31, "Pöttöm"},
+    {32, "Mirabella"}, {33, "Könyvmoly"}, {36, "Hexa"},
+    {37, "Hexa"}, {38, "Nekrosz"}, {39, "Tik-Tak"},
+    {40, "Dr. Zoom"}, {43, "Codex-csapat"}, {45, "Codex-csapat"},
+    {46, "Bitfaragó"}, {47, "Hexa"}, {48, "Hümér"},
+    {49, "Szürke Bagoly"}, {50, "Gyík"}, {54, "Lady Margit"},
+    {55, "Lady Margit"}, {56, "Pöttöm & tsai"}, {57, "Jedi Laci"},
+    {61, "Szerkesztőség"}, {62, "Eszter"}, {63, "Öreg Sárkány"},
+    {64, "Medikus"}, {65, "Vadász Bence"}, {66, "Planewalker"},
+    {67, "Mesélő Misi"}, {68, "Telnet Tibi"}, {69, "Krynn Kálmán"},
+    {70, "Netrunner"}, {71, "Chrome Zoli"},
 }};
 constexpr std::string_view kTitle11 = "{author} : Apokalipszis : Testközelből";
 constexpr std::string_view kTitle12 = "{author} : Az Ékkövek, ][. rész";
