@@ -85,27 +85,35 @@ TEST(Demo, HeadlessTourOfEveryScreen) {
     }
 }
 
-bool HaveXvfbAndXdotool() { return RunShell("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
+bool HaveXvfbAndXdotool() { return RunShell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") == 0; }
 
-// Starts the demo in a window on a fresh X server, waits for its window and runs `input`.
-// The X and GL client libraries keep allocations until exit that a sanitized build would report
-// as leaks, so leak checking is off for the windowed process.
+// Starts the demo in a window on an X server of its own, waits for its window and runs `input`.
+// The server picks a free display itself (-displayfd), so tests running side by side never share
+// one. The X and GL client libraries keep allocations until exit that a sanitized build would
+// report as leaks, so leak checking is off for the windowed process.
 int RunDemoUnderXvfb(const TempDir& dir, const std::string& input) {
+    const std::string display_file = Quoted((dir.path / "display").string());
     const std::string script =
+        "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" + display_file + " 2>/dev/null &\n"
+        "xvfb=$!\n"
+        "trap 'kill $xvfb 2>/dev/null' EXIT\n"
+        "for i in $(seq 100); do [ -s " + display_file + " ] && break; sleep 0.1; done\n"
+        "export DISPLAY=:$(cat " + display_file + ")\n"
         "export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n"
-        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " +
-        Quoted(dir.path.string()) + " --shots " + Quoted(dir.path.string()) +
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" +
+        Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) + " --shots " +
+        Quoted(dir.path.string()) +
         " &\npid=$!\n"
         "wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^tn_demo$' | head -n 1)\n"
         "[ -n \"$wid\" ] || { kill $pid; exit 90; }\n"
         "sleep 0.5\n" +
         input + "\nwait $pid\n";
     WriteFile(dir.path / "run.sh", script);
-    return RunShell("timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted((dir.path / "run.sh").string()));
+    return RunShell("timeout 60 sh " + Quoted((dir.path / "run.sh").string()));
 }
 
 TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
-    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
     // A 640x480 window shows the 720x400 text screen on all of it: window pixel 100,100 is
     // frame pixel 112,83, cell 12,5.
@@ -124,7 +132,7 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
 }
 
 TEST(Demo, SigtermMakesTheWindowedProgramLeaveInOrder) {
-    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
     ASSERT_EQ(RunDemoUnderXvfb(dir, "kill -TERM $pid"), 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
