@@ -12,8 +12,6 @@
 
 namespace tn15b {
 
-inline constexpr int kPageLines = 23;  // rows 2..24
-
 // The run time's heap: no check beforehand, and a shortage ends the program with its error.
 void* AllocateOrHeapError(Machine& m, uint32_t size_bytes);
 

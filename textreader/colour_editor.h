@@ -12,15 +12,12 @@ namespace tn15b {
 
 // Elements of the editor's list, in its rows 10..21.
 inline constexpr int kElementOneCharacter = 1;
-inline constexpr int kElementFrames = 7;
 inline constexpr int kElementTitleBar = 8;
 inline constexpr int kElementPattern = 9;
 inline constexpr int kElementHighlight = 10;
-inline constexpr int kElementOther = 11;
 inline constexpr int kElementBack = 12;
 
 inline constexpr int kAttributeBackground = 1;
-inline constexpr int kAttributeForeground = 2;
 inline constexpr int kAttributeBlink = 3;
 
 // The ColourTable entries an element changes (none for "Menü" and "Vissza"); `character` is

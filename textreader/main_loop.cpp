@@ -1,7 +1,6 @@
 #include "textreader/main_loop.h"
 
 #include <initializer_list>
-#include <new>
 #include <string>
 #include <string_view>
 
