@@ -189,6 +189,14 @@ TEST_F(ReaderTest, PSavesArticlesAndRingsTheBellForStories) {
     EXPECT_TRUE(run.CalledWith("crt/sound", 800));
 }
 
+TEST_F(ReaderTest, SavedFileIsNamedAfterTheItemNumber) {
+    // Item 61 is the first row of menu 12, which the main menu's ninth row opens.
+    const RunResult run = Run("key End\nkey Up\nkey Enter\nwait 50\nkey Enter\nwait 50\ntextdump reader.txt\nkey P\nwait 20\n");
+    EXPECT_EQ(run.Dump("reader.txt").Text(25, 50, 54), "«Kép»") << "INTERNYU.DAT has a picture";
+    ASSERT_TRUE(dir_.Exists("TN15#61.TXT"));
+    EXPECT_EQ(dir_.Read("TN15#61.TXT").substr(0, kIssueContent[61].title.length), std::string(AsView(kIssueContent[61].title)));
+}
+
 TEST_F(ReaderTest, KShowsTheArticlePictureInMode13h) {
     SettingsBytes settings = ColourSettings();
     settings[kVgaByte] = 1;
