@@ -10,7 +10,9 @@ case "$program" in
   *) echo "run.sh: TN_PROGRAM must be tn15 or tn15b, not '$program'" >&2; exit 2 ;;
 esac
 
-scripts/setup.sh build
+targets="tn15 tn15b"
+[ -f issue/manifest.txt ] && targets="$targets sample_pack"
+TN_BUILD_TARGETS=$targets scripts/setup.sh build
 
 headless=no
 for arg in "$@"; do

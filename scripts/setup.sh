@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (when missing) and configures and builds it.
-# Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+# Usage: [TN_BUILD_TARGETS="t1 t2"] scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,4 +28,6 @@ fi
 build=${1:-build}
 shift || true
 cmake -S . -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# TN_BUILD_TARGETS limits the build to what the caller needs (run.sh: the programs and the pack).
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" ${TN_BUILD_TARGETS:+--target $TN_BUILD_TARGETS}
