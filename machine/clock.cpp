@@ -47,7 +47,10 @@ void EnterCall(Machine& m, uint32_t cost_ns) {
     }
     CheckTimeLimit(m);
     if (m.cpu.in_host_work) return;
-    if (m.cpu.handler_depth == 0 && m.host.leave_requested.load() && !m.leave_thrown) {
+    // Not inside a handler, nor between CLI and STI: the program's way out must find its
+    // interrupts working.
+    if (m.cpu.handler_depth == 0 && m.cpu.interrupts_enabled && !m.leave_thrown &&
+        m.host.leave_requested.load()) {
         m.leave_thrown = true;
         throw LeaveRequested{};
     }

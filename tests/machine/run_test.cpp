@@ -110,6 +110,23 @@ TEST(Run, LeaveIsNotRaisedInsideAnInterruptHandler) {
     EXPECT_EQ(probe.ticks, 2);
 }
 
+TEST(Run, LeaveWaitsForInterruptsToBeEnabled) {
+    MachinePtr m = NewMachine();
+    bool raised_at_sti = false;
+    RunAsProgram(*m, [&](Machine& mm) {
+        DisableInterrupts(mm);
+        RequestLeave(mm);
+        Random(mm, 2);
+        Delay(mm, 10);
+        try {
+            EnableInterrupts(mm);
+        } catch (const LeaveRequested&) {
+            raised_at_sti = true;
+        }
+    });
+    EXPECT_TRUE(raised_at_sti);
+}
+
 TEST(Run, TimeLimitAbortsAHungProgram) {
     MachineConfig config;
     config.time_limit_ms = 2000;
