@@ -35,10 +35,6 @@ uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
 
 uint64_t NowNs(const Machine& m) { return m.clock.now_ns.load(std::memory_order_relaxed); }
 
-void SyncRealTime(Machine& m) {
-    if (!m.clock.virtual_clock) AdvanceTo(m, WallNs(m));
-}
-
 void EnterCall(Machine& m, uint32_t cost_ns) {
     if (m.clock.virtual_clock) {
         m.clock.now_ns.store(NowNs(m) + cost_ns, std::memory_order_relaxed);

@@ -107,9 +107,10 @@ void RunHandler(Machine& m, InterruptVector isr) {
 }
 
 void DeliverDue(Machine& m) {
-    // The monitor's latch first: host work may take a screenshot of it.
+    // The monitor's latch first: host work may take a screenshot of it. Host work waits for the
+    // end of a handler, as the program would see it from its main loop.
     LatchRetraces(m);
-    RunDueHostWork(m);
+    if (m.cpu.handler_depth == 0) RunDueHostWork(m);
     DeliverTimer(m);
     if (!InterruptsDeliverable(m)) return;
     TakeHostKeys(m);

@@ -130,7 +130,6 @@ struct VideoState {
     uint8_t char_height = 16;
     bool blink_enabled = true;
     uint32_t window_offset = 0;
-    uint16_t window_position = 0;
     uint32_t display_start = 0;  // graphics modes
     uint32_t bank_switches = 0;
     std::array<uint8_t, 768> dac{};
@@ -282,7 +281,6 @@ struct TimeLimitSignal {};
 
 // clock.cpp
 uint64_t NowNs(const Machine& m);
-void SyncRealTime(Machine& m);
 // An instruction boundary: time passes by `cost_ns` on the virtual clock, then whatever became
 // due is delivered. A work call also ends a run of idle polls.
 void EnterCall(Machine& m, uint32_t cost_ns = kCallCostNs);

@@ -61,7 +61,6 @@ void ApplyVideoMode(Machine& m, uint16_t mode, bool clear) {
     VideoState& v = m.video;
     v.mode = mode;
     v.window_offset = 0;
-    v.window_position = 0;
     v.display_start = 0;
     v.dac = IsTextMode(mode) ? DefaultTextPalette() : DefaultVgaPalette();
     v.dac_write_phase = v.dac_read_phase = 0;
