@@ -98,6 +98,15 @@ void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
     LoadFont(m, state, state.settings.font_number);
     LoadInterface(m, state);
 
+    // The card's detection takes 80 ms and the toolbar shows whether it answered: both come
+    // before the palette goes on, so that the screen appears complete at once.
+    StartMusic(m, state.pack, state.music);
+    state.current_menu = 1;
+    SetMenuToolbar(m, state);
+    FlipDrawOrigin(d.vesa);
+    SetMenuToolbar(m, state);
+    FlipDrawOrigin(d.vesa);
+
     WaitRetrace(m);
     SetMouseRange(m, 0, 0, kMouseMaxX, kMouseMaxY);
     InstallPointer(m, d);
@@ -105,9 +114,7 @@ void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
     SendPalette(m, state);
     SetPointerShape(m, d, state.pointer_shapes[1].data(), 3, 1);
     BuildContentTable(state.content, state.parent_menu, state.last_row, state.placements);
-    state.current_menu = 1;
     SetMousePosition(m, 1280, 800);
-    StartMusic(m, state.pack, state.music);
     ShowPointer(m, d);
 }
 

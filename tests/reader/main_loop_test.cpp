@@ -145,11 +145,7 @@ TEST(MainLoop, JukeboxButtonFollowsTheCard) {
     MachineConfig config;
     config.adlib = true;
     Session session("jukebox_enabled", config);
-    auto members = fixture::IssueMembers();
-    for (const char* tune : {"KAKUKK2.AMD", "AIRSTRIK.AMD", "DANGERM.AMD", "RUNNIGHT.AMD", "TREMORS.AMD"}) {
-        members.push_back({tune, {1, 2, 3}});  // too short to play: the card stays silent
-    }
-    session.WriteIssue(members);
+    session.WriteIssue();  // its tunes are too short to play: the card stays silent
     session.PassStartUp();
     session.Capture("menu");
     session.Leave();

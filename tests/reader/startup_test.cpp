@@ -141,7 +141,8 @@ TEST_P(TitlePictureTest, ShowsInTheModeThatFitsCentred) {
     session.Key(bios::kSpace);
     session.Capture("after");
     session.Leave();
-    session.Run();
+    const RunOutcome outcome = session.Run();
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.reason;
     const Snapshot& title = session.Shot("title");
     EXPECT_EQ(title.mode, c.mode);
     ASSERT_EQ(title.frame.width, c.frame_width);
@@ -169,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"Mode101h", 640, 480, 0x101, 640, 480, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Between the interface mode set and the finished first menu every shown frame is either all
-// black or the finished screen: nothing is seen while it is built.
+// From the interface mode set on, whenever anything on page 0 is not black, the page already
+// carries its finished frame: both strips and every toolbar button (the middle area belongs to the
+// menu, which flips in its own page when it is drawn).
 TEST(StartUp, PaletteStaysBlackUntilTheScreenIsComplete) {
     Session session("black_until_complete");
     fixture::IssueOptions options;
@@ -178,34 +180,50 @@ TEST(StartUp, PaletteStaysBlackUntilTheScreenIsComplete) {
     session.WriteIssue(options);
     session.Key(bios::kEnter);
     session.Key(bios::kSpace);
-    struct Seen {
-        uint64_t number;
-        bool black;
-        std::vector<uint32_t> rgb;
+    struct Sample {
+        bool lit;
+        std::vector<uint8_t> frame_rows;  // rows 0-70 and 329-399 of page 0
     };
-    std::vector<Seen> seen;
-    for (int i = 0; i < 200; ++i) {
-        session.At(1, [&seen](Machine& m) {
-            Frame frame = CaptureFrame(m);
-            if (!seen.empty() && seen.back().number == frame.number) return;
-            const bool black = std::all_of(frame.rgb.begin(), frame.rgb.end(),
-                                           [](uint32_t p) { return p == 0; });
-            seen.push_back({frame.number, black, std::move(frame.rgb)});
+    std::vector<Sample> samples;
+    for (int i = 0; i < 400; ++i) {
+        session.At(1, [&samples](Machine& m) {
+            if (CurrentVideoMode(m) != 0x100) return;
+            const auto dac = DacPalette(m);
+            const auto memory = VideoMemory(m);
+            Sample sample;
+            // Lit: some pixel of the shown page has a colour other than black.
+            std::array<bool, 256> used{};
+            for (size_t i = 0; i < 640 * 400; ++i) used[memory[i]] = true;
+            sample.lit = false;
+            for (int index = 0; index < 256; ++index) {
+                if (used[index] && (dac[3 * index] | dac[3 * index + 1] | dac[3 * index + 2]) != 0) {
+                    sample.lit = true;
+                }
+            }
+            sample.frame_rows.assign(memory.begin(), memory.begin() + 71 * 640);
+            sample.frame_rows.insert(sample.frame_rows.end(), memory.begin() + 329 * 640,
+                                     memory.begin() + 400 * 640);
+            samples.push_back(std::move(sample));
         });
     }
     session.Leave();
     session.Run();
-    ASSERT_FALSE(seen.empty());
-    ASSERT_FALSE(seen.back().black) << "the menu never showed";
-    const auto& final_rgb = seen.back().rgb;
-    size_t lit = 0;
-    for (const Seen& s : seen) {
-        if (s.rgb.size() != final_rgb.size()) continue;  // still the title picture's mode
-        if (!s.black) {
-            ++lit;
-            EXPECT_EQ(s.rgb, final_rgb) << "frame " << s.number << " shows the screen half built";
+    ASSERT_FALSE(samples.empty());
+    ASSERT_TRUE(samples.back().lit) << "the menu never showed";
+    size_t lit = 0, dark = 0;
+    for (const Sample& sample : samples) {
+        if (!sample.lit) {
+            ++dark;
+            continue;
         }
+        ++lit;
+        const auto& want = samples.back().frame_rows;
+        const auto diff = std::mismatch(sample.frame_rows.begin(), sample.frame_rows.end(), want.begin());
+        EXPECT_TRUE(diff.first == sample.frame_rows.end())
+            << "sample " << dark + lit << ": the frame differs at byte "
+            << (diff.first - sample.frame_rows.begin());
     }
+    EXPECT_GE(dark, 1u);
     EXPECT_GE(lit, 1u);
 }
 

@@ -298,6 +298,8 @@ struct IssueOptions {
     std::array<std::array<uint16_t, 2>, 4> title_sizes{{{320, 200}, {640, 400}, {640, 480}, {300, 200}}};
     bool with_things = true;
     bool with_fonts = true;
+    // Ten tune members too short to play: a card then stays silent (current tune 255).
+    bool with_tunes = true;
 };
 
 inline std::vector<Member> IssueMembers(const IssueOptions& options = {}) {
@@ -316,6 +318,13 @@ inline std::vector<Member> IssueMembers(const IssueOptions& options = {}) {
         }
     }
     if (options.with_things) members.push_back({"TNTHINGS.DAT", ThingsMember()});
+    if (options.with_tunes) {
+        for (const char* tune : {"KAKUKK2.AMD", "AIRSTRIK.AMD", "DANGERM.AMD", "RUNNIGHT.AMD",
+                                 "TREMORS.AMD", "SHELTER.AMD", "REVENGE.AMD", "NEOINTRO.AMD",
+                                 "WVGLIDER.AMD", "SLEEPING.AMD"}) {
+            members.push_back({tune, {1, 2, 3}});
+        }
+    }
     return members;
 }
 

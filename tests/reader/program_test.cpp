@@ -1,0 +1,89 @@
+// The real tn15 program through its host: exit codes, the error line, scripted captures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_issue.h"
+
+namespace tn15_test {
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+ProgramRun RunTn15(const std::filesystem::path& dir, const std::string& options) {
+    const auto out = dir / "stdout.txt";
+    const auto err = dir / "stderr.txt";
+    const std::string command = std::string(TN15_EXE) + " --headless --dir '" + dir.string() +
+                                "' " + options + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.stdout_text = Slurp(out);
+    run.stderr_text = Slurp(err);
+    return run;
+}
+
+std::filesystem::path FreshDir(const std::string& name) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("tn15_program_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(Program, WithoutAPackEndsWithCodeZeroAndOneErrorLine) {
+    const auto dir = FreshDir("no_pack");
+    const ProgramRun run = RunTn15(dir, "--time-limit 5000");
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_FALSE(run.stderr_text.empty());
+    EXPECT_EQ(run.stderr_text.find('\n'), run.stderr_text.size() - 1) << run.stderr_text;
+}
+
+TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
+    const auto dir = FreshDir("tour");
+    fixture::WriteIssue(dir, fixture::IssueMembers());
+    std::ofstream(dir / "tour.txt") << "wait 100\n"
+                                       "key Enter\n"
+                                       "wait 200\n"
+                                       "key Space\n"
+                                       "wait 300\n"
+                                       "screenshot menu.png\n"
+                                       "mouse 430 360\n"
+                                       "click left\n"
+                                       "wait 300\n"
+                                       "screenshot help.png\n"
+                                       "key Esc\n"
+                                       "wait 300\n"
+                                       "key Esc\n"
+                                       "wait 300\n"
+                                       "textdump farewell.txt\n"
+                                       "key Enter\n";
+    const ProgramRun run =
+        RunTn15(dir, "--machine no-adlib --seed 4 --script '" + (dir / "tour.txt").string() + "'");
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_TRUE(run.stderr_text.empty()) << run.stderr_text;
+    EXPECT_GT(std::filesystem::file_size(dir / "menu.png"), 1000u);
+    EXPECT_GT(std::filesystem::file_size(dir / "help.png"), 1000u);
+    const std::string farewell = Slurp(dir / "farewell.txt");
+    EXPECT_NE(farewell.find("Címünk / Contact us at :"), std::string::npos) << farewell;
+    EXPECT_NE(farewell.find("██"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(dir / "TN15.CFG"), 75u);
+}
+
+}  // namespace
+}  // namespace tn15_test
