@@ -75,7 +75,8 @@ void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
     }
     std::unique_lock lock(m.host.mutex);
     uint64_t serial = m.host.wake_serial;
-    if (!m.host.input_pending.load() && !m.host.leave_requested.load()) {
+    bool leave_due = m.host.leave_requested.load() && !m.leave_thrown;
+    if (!m.host.input_pending.load() && !leave_due) {
         auto deadline = m.clock.start + std::chrono::nanoseconds(target);
         if (target == kNever) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         m.host.wake.wait_until(lock, deadline, [&] { return m.host.wake_serial != serial; });
@@ -118,7 +119,8 @@ void WakeSleeper(Machine& m) {
 void ScheduleHostWork(Machine& m, uint64_t at_us, std::function<void(Machine&)> work) {
     {
         std::lock_guard lock(m.host.mutex);
-        m.host.work.emplace(at_us * pc::kNsPerUs, std::move(work));
+        uint64_t at_ns = at_us < pc::kNever / pc::kNsPerUs ? at_us * pc::kNsPerUs : pc::kNever - 1;
+        m.host.work.emplace(at_ns, std::move(work));
         m.host.next_work_ns.store(m.host.work.begin()->first);
     }
     pc::WakeSleeper(m);

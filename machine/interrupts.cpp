@@ -7,8 +7,10 @@ namespace pc {
 namespace {
 
 // Timer ticks that piled up while the program ran without calling the machine are caught up,
-// each with the time it was due; a longer gap (a stopped process) is skipped.
+// each with the time it was due; a longer gap (a stopped process) or a handler slower than the
+// timer is skipped over.
 constexpr uint64_t kMaxTimerCatchUpNs = 250 * kNsPerMs;
+constexpr int kMaxTicksPerBoundary = 32;
 
 uint64_t TickTimeNs(const PitState& pit, uint64_t tick) {
     // Exact to the nanosecond over any run length: no drift from a rounded period.
@@ -75,18 +77,25 @@ void DeliverIrq0(Machine& m) {
 // Runs channel 0 up to now. Each due tick is delivered before the next one is looked at; while
 // the request cannot be delivered (interrupts off, the last tick not acknowledged) further ticks
 // are lost, as on the PIC.
+void Resync(PitState& pit, uint64_t now_ns) {
+    pit.base_ns = now_ns;
+    pit.ticks_since_base = 0;
+    if (pit.next_divisor) {
+        pit.divisor = pit.next_divisor;
+        pit.next_divisor = 0;
+    }
+}
+
 void DeliverTimer(Machine& m) {
     PitState& pit = m.pit;
-    if (NowNs(m) > TickTimeNs(pit, pit.ticks_since_base + 1) + kMaxTimerCatchUpNs) {
-        pit.base_ns = NowNs(m);
-        pit.ticks_since_base = 0;
-        if (pit.next_divisor) {
-            pit.divisor = pit.next_divisor;
-            pit.next_divisor = 0;
-        }
-    }
-    for (;;) {
+    if (NowNs(m) > TickTimeNs(pit, pit.ticks_since_base + 1) + kMaxTimerCatchUpNs)
+        Resync(pit, NowNs(m));
+    for (int delivered = 0;;) {
         if (Irq0Deliverable(m)) {
+            if (++delivered > kMaxTicksPerBoundary) {
+                Resync(pit, NowNs(m));
+                break;
+            }
             DeliverIrq0(m);
             continue;
         }
