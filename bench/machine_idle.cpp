@@ -1,5 +1,6 @@
 // The machine's costs: an idle program polling the keyboard in real time (goal: under 2 % of one
-// core, with and without the frame feed of a window host), and taking frames.
+// core, with and without the frame feed of a window host, and as a menu loop that also asks the
+// mouse driver), and taking frames.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -27,8 +28,21 @@ void PollKeyboardUntilTimeLimit(Machine& m, const std::vector<std::string>&) {
     }
 }
 
+void PollMenuUntilTimeLimit(Machine& m, const std::vector<std::string>&) {
+    MouseRegs regs;
+    MouseCall(m, regs);
+    for (;;) {
+        for (int i = 0; i < 4; ++i) {
+            regs.ax = 0x03;
+            MouseCall(m, regs);
+        }
+        if (KeyPressed(m)) ReadKey(m);
+    }
+}
+
 void BM_IdleKeyboardPollRealTime(benchmark::State& state) {
     bool feed = state.range(0) != 0;
+    ProgramMain program = state.range(1) ? PollMenuUntilTimeLimit : PollKeyboardUntilTimeLimit;
     double cpu_share = 0;
     for (auto _ : state) {
         MachineConfig config;
@@ -38,12 +52,15 @@ void BM_IdleKeyboardPollRealTime(benchmark::State& state) {
         SetFrameFeed(*m, feed);
         double cpu_start = ThreadCpuSeconds();
         double wall_start = WallSeconds();
-        RunProgram(*m, PollKeyboardUntilTimeLimit, {});
+        RunProgram(*m, program, {});
         cpu_share = (ThreadCpuSeconds() - cpu_start) / (WallSeconds() - wall_start);
     }
     state.counters["cpu_percent_of_core"] = cpu_share * 100;
 }
-BENCHMARK(BM_IdleKeyboardPollRealTime)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleKeyboardPollRealTime)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"feed", "menu"})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CaptureFrame(benchmark::State& state) {
     MachinePtr m = CreateMachine(MachineConfig{});
