@@ -74,7 +74,7 @@ uint8_t PictureModeFor(uint16_t width, uint16_t height) {
 void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_view name,
                  bool colour, uint8_t& picture_mode) {
     const uint16_t entry = FindPackMember(pack, name);
-    if (entry == 0) Halt(m, 0, "TN15.DAT has no member " + std::string(name));
+    if (entry == 0) Halt(m, 0, "missing pack member " + std::string(name));
     const PackEntry& member = pack.entries[entry];
     const DosHandle file = DosOpen(m, kPackFileName);
     if (file < 0) Halt(m, 2, "Runtime error 2: cannot open TN15.DAT");
