@@ -121,7 +121,14 @@ void RenderText(const FrameSnapshot& s, Frame& f) {
     std::array<uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i) colours[i] = DacRgb(s.dac, kTextColourToDac[i]);
     int cursor_first = 0, cursor_last = -1;
-    bool cursor = d.cursor_on && CursorLines(d, cursor_first, cursor_last);
+    f.cursor_shown = CursorLines(d, cursor_first, cursor_last);
+    f.cursor_row = d.cursor_row;
+    f.cursor_column = d.cursor_column;
+    f.mouse_cursor_shown = d.mouse_cursor;
+    f.mouse_row = d.mouse_row;
+    f.mouse_column = d.mouse_column;
+    f.blink_enabled = d.blink_enabled;
+    bool cursor = d.cursor_on && f.cursor_shown;
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kColumns; ++col) {
             int cell = row * kColumns + col;

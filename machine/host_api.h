@@ -77,6 +77,13 @@ struct Frame {
     std::vector<uint32_t> rgb;        // width x height, 0x00RRGGBB, DAC scaled to 8 bits
     std::array<uint8_t, 80 * 25> chars{};  // text mode: the shown page
     std::array<uint8_t, 80 * 25> attrs{};
+    // Text mode, as latched: the hardware cursor while its shape shows it (whatever its blink
+    // phase), the mouse driver's text cursor, and whether attribute bit 7 blinks.
+    bool cursor_shown = false;
+    uint8_t cursor_row = 0, cursor_column = 0;
+    bool mouse_cursor_shown = false;
+    uint8_t mouse_row = 0, mouse_column = 0;
+    bool blink_enabled = true;
     uint64_t time_us = 0;
     uint64_t number = 0;              // retrace count
 };
