@@ -223,7 +223,7 @@ TEST(Headless, MouseCellsAndClicksReachTheDriver) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
     const HeadlessResult result = RunScript(
-        *m, MouseRecorder, "wait 10\nmouse 10 5\nclick left\nwait 100\nmouse 79 24\npress right\nwait 20\nrelease right\nwait 100\n"
+        *m, MouseRecorder, "wait 10\nmouse 10 5\nclick left\nwait 10\nmouse 79 24\npress right\nwait 20\nrelease right\nwait 10\n"
         "key Esc\n",
         dir.path);
     EXPECT_EQ(result.error, "");
