@@ -181,6 +181,7 @@ void RestoreMenuPage(Machine& m, Tn15State& state, uint8_t menu, uint8_t highlig
 
 int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
     Display& d = state.display;
+    if (menu > kContentItems) menu = 0;  // no such menu: no rows, and LastRow stays in bounds
     uint8_t key = kKeyRedraw;
     uint8_t s = 1;
     MenuLayout layout;

@@ -191,7 +191,9 @@ void MainLoop(Machine& m, Tn15State& state) {
         const int32_t key = state.last_result / 2000;
         if (key == kKeyEnter) ActOnItem(m, state, static_cast<uint8_t>(state.last_result % 2000));
         if (key == kKeyEsc) {
-            state.current_menu = state.parent_menu[state.current_menu];
+            state.current_menu = state.current_menu <= kContentItems
+                                     ? state.parent_menu[state.current_menu]
+                                     : 0;
             if (state.current_menu == 0) state.quit_requested = true;
         }
         if (state.quit_requested) ShowExitScreen(m, state);
