@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "tools/font_sheet.h"
 #include "tools/member_hooks.h"
 #include "tools/pack_commands.h"
 #include "tools/play.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     int exit_code = 0;
     AddPackCommands(app, hooks, exit_code);
     AddPlayCommand(app);
+    AddFontSheetCommand(app, exit_code);
     CLI11_PARSE(app, argc, argv);
     return exit_code;
 }

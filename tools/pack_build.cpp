@@ -10,6 +10,7 @@
 #include "reader/content_table.h"
 #include "tools/article_layout.h"
 #include "tools/font_import.h"
+#include "tools/font_list.h"
 #include "tools/member_checks.h"
 #include "tools/named_members.h"
 #include "tools/pcx_encode.h"
@@ -54,7 +55,13 @@ bool MakeFont(const std::filesystem::path& source, CodePage page, std::vector<ui
     const std::string extension = Extension(source);
     if (extension == ".dat" || extension == ".bin") return ReadFileBytes(source, bytes, error);
     MappedFont font;
-    if (!ImportFont(source, page, font, error)) return false;
+    if (extension == kFontListExtension) {
+        SourceFont faces;
+        if (!LoadFontList(source, page, faces, error)) return false;
+        font = MapFont(faces, page);
+    } else if (!ImportFont(source, page, font, error)) {
+        return false;
+    }
     bytes.assign(font.glyphs.begin(), font.glyphs.end());
     if (!font.blank.empty())
         notes.push_back(std::string(name) + ": " + std::to_string(font.blank.size()) +
