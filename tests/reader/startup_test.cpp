@@ -156,7 +156,9 @@ TEST_P(TitlePictureTest, ShowsInTheModeThatFitsCentred) {
         EXPECT_EQ(at(c.left - 1, 0), 0u);
         EXPECT_EQ(at(c.left + c.width, 0), 0u);
     }
-    if (c.height < c.frame_height) EXPECT_EQ(at(c.left, c.height), 0u);
+    if (c.height < c.frame_height) {
+        EXPECT_EQ(at(c.left, c.height), 0u);
+    }
     EXPECT_EQ(title.dac[0], 0);  // entry 0 stays black
     EXPECT_EQ(session.Shot("after").mode, 0x100);
 }
