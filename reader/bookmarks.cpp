@@ -1,12 +1,170 @@
 #include "reader/bookmarks.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "gfx/cwi_text.h"
+#include "gfx/font.h"
+#include "gfx/mouse.h"
+#include "gfx/pointer.h"
+#include "gfx/vesa.h"
+#include "reader/article.h"
 #include "reader/keys.h"
+#include "reader/menu_screen.h"
+#include "reader/palette.h"
+#include "reader/state.h"
+#include "reader/window_page.h"
 
 namespace tn15 {
 
-// Placeholders until bookmark recall and its window arrive.
-void RecallBookmark(Machine&, Tn15State&, uint8_t, uint8_t&, uint8_t) {}
+namespace {
 
-uint8_t MenuBookmarkWindow(Machine&, Tn15State&, uint8_t&, uint8_t) { return kKeyEsc; }
+constexpr uint8_t kScanAltF1 = 0x68;
+constexpr uint8_t kScanAltF10 = 0x71;
+constexpr uint8_t kTextInk = 255;
+constexpr uint8_t kTitleInk = 254;
+
+uint16_t BoxX(uint8_t n) { return static_cast<uint16_t>(40 * n + 88); }
+constexpr uint16_t kBoxY = 288;
+
+void DrawMenuBookmarkPage(Machine& m, Tn15State& state) {
+    Display& d = state.display;
+    static constexpr auto kTitle = Cwi("Tavir Nolke");
+    static constexpr auto kHeading = Cwi("Könyvjelzők előhozása");
+    static constexpr auto kQuestion = Cwi("Mire is jók ezek a könyvjelzők?");
+    static constexpr auto kAnswer =
+        Cwi("Természetesen arra, hogy egy cikket, s azon belül egy pozíciót megjelöljenek.");
+    static constexpr auto kLine1 =
+        Cwi("(Mondjuk ezt  már valószínűleg  tudtad,  mert  egyszer már sikerült...)  Ebben a");
+    static constexpr auto kLine2 =
+        Cwi("menüben előhalászhatod  a már eltárolt cikket  és a pozíciót.  Ehhez viszont nem");
+    static constexpr auto kLine3 =
+        Cwi("kell feltétlenül  ide bejönnöd,  a  főmenüből is  könnyedén  elővarázsolhatod az");
+    static constexpr auto kLine4 =
+        Cwi("Alt-FX billentyűkombinációval,  ahol X a kiválasztott  könyvjelző száma (1-10-ig");
+    static constexpr auto kLine5 =
+        Cwi("terjedhet), például Alt-F7 a 7. helyre eltárolt cikket (és pozíciót!) varázsolja");
+    static constexpr auto kLine6 =
+        Cwi("a képernyőre. Itt könnyen eldöntheted, hogy valamelyik hely használt-e vagy sem:");
+    static constexpr auto kLine7 =
+        Cwi("az áthúzott keret jelképezi a már elhelyezett könyvjelzőt, míg a többi egyelőre");
+    static constexpr auto kLine8 = Cwi("üres pozíciót jelöl.");
+    const std::array<std::string_view, 8> lines = {kLine1, kLine2, kLine3, kLine4,
+                                                   kLine5, kLine6, kLine7, kLine8};
+    DrawText(m, d, 8, 48, kTitle, kTitleInk);
+    DrawText(m, d, 328, 48, kHeading, kTitleInk);
+    DrawText(m, d, 196, 88, kQuestion, kTextInk);
+    DrawText(m, d, 24, 120, kAnswer, kTextInk);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        DrawText(m, d, 0, static_cast<uint16_t>(136 + 16 * i), lines[i], kTextInk);
+    }
+    DrawBookmarkBoxes(m, state);
+}
+
+}  // namespace
+
+bool CanRecall(const Tn15State& state, uint8_t n) {
+    if (n < 1 || n > kBookmarkCount) return false;
+    const uint8_t item = state.settings.bookmarks[n - 1].item;
+    return item >= 1 && item <= 99;
+}
+
+void DrawBookmarkBoxes(Machine& m, Tn15State& state) {
+    Display& d = state.display;
+    for (uint8_t n = 1; n <= kBookmarkCount; ++n) {
+        if (n < 10) {
+            DrawText(m, d, static_cast<uint16_t>(40 * n + 97), 272, std::to_string(n),
+                     static_cast<uint8_t>(n + 82));
+        } else {
+            DrawText(m, d, 493, 272, "10", 92);
+        }
+        const bool used = state.settings.bookmarks[n - 1].item > 0;
+        PutImage(m, d.vesa, BoxX(n), kBoxY, state.bookmark_boxes[used ? 1 : 0].data());
+    }
+}
+
+void MarkBookmarkBox(Machine& m, Tn15State& state, uint8_t n) {
+    HidePointer(m, state.display);
+    PutImage(m, state.display.vesa, BoxX(n), kBoxY, state.bookmark_boxes[1].data());
+    ShowPointer(m, state.display);
+}
+
+uint8_t BookmarkBoxUnderPointer(const Tn15State& state) {
+    for (uint8_t n = 1; n <= kBookmarkCount; ++n) {
+        // The click rectangle begins at the label, 9 pixels right of the drawn box.
+        const auto x = static_cast<int16_t>(40 * n + 97);
+        if (PointerIn(state.display, x, kBoxY, static_cast<int16_t>(x + 26), kBoxY + 26)) return n;
+    }
+    return 0;
+}
+
+void RecallBookmark(Machine& m, Tn15State& state, uint8_t n, uint8_t& menu,
+                    uint8_t highlighted_row) {
+    if (!CanRecall(state, n)) return;
+    const Bookmark mark = state.settings.bookmarks[n - 1];
+    const MenuItem& record = state.content[mark.item];
+    // A record in no menu (a damaged settings file) has no menu to come back to.
+    if (record.menu == 0) return;
+    SetMappedDacEntry(m, state.settings, RowColour(highlighted_row), state.settings.menu_colours[0]);
+    state.last_row[menu] = highlighted_row;
+    state.current_menu = record.menu;
+    menu = record.menu;
+    const std::string target(AsView(record.target));
+    switch (record.kind) {
+        case ItemKind::Article:
+            LoadArticle(m, state, target, mark.item, true, mark.line);
+            break;
+        case ItemKind::NumberedArticle:
+            LoadArticle(m, state, target + "1", mark.item, true, mark.line);
+            break;
+        case ItemKind::Story:
+            LoadArticle(m, state, target, mark.item, false, mark.line);
+            break;
+        default:
+            break;
+    }
+    uint8_t row = 0;
+    for (uint8_t j = 1; j <= mark.item; ++j) {
+        if (state.content[j].menu == record.menu) ++row;
+    }
+    state.last_row[menu] = row;
+}
+
+uint8_t MenuBookmarkWindow(Machine& m, Tn15State& state, uint8_t& menu, uint8_t highlighted_row) {
+    BeginWindowPage(m, state);
+    DrawMenuBookmarkPage(m, state);
+    PresentWindowPage(m, state);
+    uint8_t key = kKeyNone;
+    while (key != kKeyEsc && key != kKeyRedraw) {
+        key = PollKey(m);
+        if (key == 0) {
+            key = ReadKey(m);
+        } else if (key != kKeyEsc) {
+            key = kKeyNone;
+        }
+        if (LeftButtonDown(m)) {
+            const bool back = PointerIn(state.display, 199, 349, 231, 381);
+            const uint8_t box = BookmarkBoxUnderPointer(state);
+            WaitLeftRelease(m);
+            if (back) key = kKeyEsc;
+            if (box != 0) key = static_cast<uint8_t>(kScanAltF1 - 1 + box);
+        } else if (RightButtonDown(m)) {
+            const bool above = PointerIn(state.display, 0, 0, 639, 328);
+            WaitRightRelease(m);
+            if (above) key = kKeyEsc;
+        }
+        if (key >= kScanAltF1 && key <= kScanAltF10) {
+            const auto n = static_cast<uint8_t>(key - kScanAltF1 + 1);
+            if (CanRecall(state, n)) {
+                RecallBookmark(m, state, n, menu, highlighted_row);
+                key = kKeyRedraw;
+            } else {
+                key = kKeyNone;
+            }
+        }
+    }
+    return key;
+}
 
 }  // namespace tn15

@@ -1,4 +1,5 @@
-// Bookmarks: recalling one from the menu, and the menu's bookmark window.
+// Bookmarks: recalling one from the menu, the menu's bookmark window, and the row of ten boxes
+// that the menu's and the reader's bookmark windows share.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,14 @@ void RecallBookmark(Machine& m, Tn15State& state, uint8_t n, uint8_t& menu,
 // The menu's bookmark window; returns 27 when closed (the menu restores its page) or 253 after
 // a bookmark was recalled.
 uint8_t MenuBookmarkWindow(Machine& m, Tn15State& state, uint8_t& menu, uint8_t highlighted_row);
+
+// Bookmark n can be opened: its item is 1-99.
+bool CanRecall(const Tn15State& state, uint8_t n);
+// The labels 1-10 and the ten boxes, used or empty, on the page drawn on.
+void DrawBookmarkBoxes(Machine& m, Tn15State& state);
+// Box n drawn as used, with the pointer hidden around it.
+void MarkBookmarkBox(Machine& m, Tn15State& state, uint8_t n);
+// The box whose click rectangle holds the pointer's hot point, 0 if none.
+uint8_t BookmarkBoxUnderPointer(const Tn15State& state);
 
 }  // namespace tn15

@@ -7,7 +7,9 @@
 #include "gfx/display.h"
 #include "machine/machine.h"
 #include "music/amd_module.h"
+#include "pack/article_member.h"
 #include "pack/pack.h"
+#include "reader/article.h"
 #include "reader/config.h"
 #include "reader/content_table.h"
 
@@ -47,6 +49,9 @@ struct Tn15State {
     std::array<std::array<uint8_t, 2>, kToolbarSlots> toolbar_cache{};       // per page 1, 2
 
     uint8_t colour_target = 1;  // the settings screen's edited colour, kept between visits
+
+    ArticleLines article;          // the open article: its LineNode chain and LineCount
+    LoadedPicture loaded_picture;  // LoadedPicture
 
     MusicState music;  // CurrentTune is music.current_tune
 
