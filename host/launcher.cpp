@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "host/headless.h"
+#include "host/terminal.h"
 #include "host/user_dir.h"
 #include "host/window.h"
 
@@ -180,9 +181,12 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         std::cout << HelpText(info);
         return 0;
     }
-    if (options.terminal) {
-        Complain(info, info.text_edition ? "the terminal host is not available in this build"
-                                         : "--terminal is for the text edition tn15b");
+    if (options.terminal && !info.text_edition) {
+        Complain(info, "--terminal is for the text edition tn15b");
+        return kExitUsage;
+    }
+    if (options.terminal && options.headless) {
+        Complain(info, "--terminal and --headless exclude each other");
         return kExitUsage;
     }
     if (!options.opl_log.empty() && !options.headless) {
@@ -239,6 +243,21 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
             return kExitUsage;
         }
         return Finish(info, result.outcome, result.error, config);
+    }
+
+    if (options.terminal) {
+        TerminalOptions terminal;
+        terminal.program_name = std::string(info.name);
+        terminal.mono = config.mono;
+        terminal.mouse = config.mouse;
+        terminal.depth = TerminalColourDepth(std::getenv("COLORTERM"));
+        MachinePtr machine = CreateMachine(config);
+        const TerminalResult result = RunTerminal(*machine, info.main, options.program_args, terminal);
+        if (!result.ran) {
+            Complain(info, result.error);
+            return kExitUsage;
+        }
+        return Finish(info, result.outcome, {}, config);
     }
 
     WindowOptions window;
