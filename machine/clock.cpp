@@ -63,6 +63,9 @@ void BusyPoll(Machine& m) { m.clock.idle_polls = std::min(m.clock.idle_polls, 0)
 void NoteDelivery(Machine& m) { m.clock.idle_polls = -kPollsAfterEvent; }
 
 void IdlePoll(Machine& m, bool wants_retrace) {
+    // A keystroke already in the buffer is work for the program: it must find it before time
+    // jumps (or the real clock sleeps) to the next event.
+    if (KeyWaiting(m)) return;
     if (++m.clock.idle_polls < kIdlePollsBeforeWait) return;
     WaitForEvent(m, kNever, wants_retrace);
 }

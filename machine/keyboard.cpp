@@ -37,7 +37,6 @@ uint16_t TakeKey(Machine& m) {
     return code;
 }
 
-bool KeyWaiting(const Machine& m) { return m.keyboard.scan_pending || !BufferEmpty(m); }
 
 uint8_t NextChar(Machine& m) {
     if (m.keyboard.scan_pending) {
@@ -56,6 +55,8 @@ uint8_t NextChar(Machine& m) {
 }  // namespace
 
 namespace pc {
+
+bool KeyWaiting(const Machine& m) { return m.keyboard.scan_pending || !BufferEmpty(m); }
 
 void InitKeyboard(Machine& m) {
     PutWord(m, kBdaKbdStartPtr, kBdaKbdBufferStart);
@@ -93,7 +94,7 @@ void PushKey(Machine& m, uint16_t bios_code) {
 bool KeyPressed(Machine& m) {
     pc::EnterCall(m);
     pc::LogCall(m, "int16/01");
-    if (KeyWaiting(m)) {
+    if (pc::KeyWaiting(m)) {
         pc::BusyPoll(m);
         return true;
     }
@@ -104,7 +105,7 @@ bool KeyPressed(Machine& m) {
 uint8_t ReadKey(Machine& m) {
     pc::EnterWorkCall(m);
     pc::LogCall(m, "int16/00");
-    while (!KeyWaiting(m)) {
+    while (!pc::KeyWaiting(m)) {
         pc::WaitForEvent(m, pc::kNever, false);
         pc::EnterCall(m, 0);
     }

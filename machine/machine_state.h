@@ -349,6 +349,7 @@ Frame RenderSnapshot(const FrameSnapshot& s);
 // keyboard.cpp
 void InitKeyboard(Machine& m);
 void TakeHostKeys(Machine& m);
+bool KeyWaiting(const Machine& m);  // a keystroke (or the scan code of one) waits for ReadKey
 
 // mouse.cpp
 void TakeHostMouse(Machine& m);

@@ -89,6 +89,24 @@ TEST(Keyboard, PollingLoopSeesAKeyAtOnce) {
     }
 }
 
+TEST(Keyboard, AWaitingKeyKeepsMousePollsFromIdling) {
+    // A screen that asks the mouse many times between two looks at the keyboard must still find a
+    // keystroke without machine time jumping to the next event.
+    constexpr uint64_t at_us = 300000;
+    MachinePtr m = NewMachine();
+    ScheduleHostWork(*m, at_us, [](Machine& mm) { PushKey(mm, 0x1C0D); });
+    uint64_t seen_us = 0;
+    RunAsProgram(*m, [&](Machine& mm) {
+        for (;;) {
+            for (int i = 0; i < 64; ++i) Call(mm, 0x03);
+            if (KeyPressed(mm)) break;
+        }
+        seen_us = MachineTimeUs(mm);
+    });
+    EXPECT_GE(seen_us, at_us);
+    EXPECT_LT(seen_us, at_us + 1000);
+}
+
 MouseRegs Call(Machine& m, uint16_t ax, uint16_t cx, uint16_t dx) {
     MouseRegs regs;
     regs.ax = ax;
