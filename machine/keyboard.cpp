@@ -37,7 +37,6 @@ uint16_t TakeKey(Machine& m) {
     return code;
 }
 
-
 uint8_t NextChar(Machine& m) {
     if (m.keyboard.scan_pending) {
         m.keyboard.scan_pending = false;
