@@ -24,6 +24,8 @@ public:
     Session session;
     // Set before the reader starts: the placements, settings, ... a test wants.
     std::function<void(tn15::Tn15State&)> prepare;
+    // Runs on the program's thread right after the reader returned.
+    std::function<void(Machine&, tn15::Tn15State&)> after;
     // Valid inside scripted steps while the program runs.
     tn15::Tn15State* state = nullptr;
     // Filled when the reader has returned.
@@ -49,6 +51,7 @@ public:
             heap_before = HeapMemAvail(m);
             body(m, s);
             heap_after = HeapMemAvail(m);
+            if (after) after(m, s);
             returned = true;
             settings_after = s.settings;
             state = nullptr;
