@@ -10,25 +10,11 @@
 
 #include "host/launcher.h"
 #include "png_read.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("tn_headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What the test programs saw, written to a file of theirs so the test reads it after the run.
 void Note(Machine& m, DosHandle h, const std::string& line) {

@@ -6,17 +6,11 @@
 
 #include "host/screenshot.h"
 #include "png_read.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("tn_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 TEST(PngWrite, PixelsComeBackExactly) {
     TempDir dir;

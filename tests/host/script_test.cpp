@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "test_files.h"
 
 namespace {
 
@@ -138,11 +139,10 @@ TEST(Script, LoadingAMissingFileIsAnError) {
     EXPECT_EQ(error.line, 0);
     EXPECT_FALSE(LoadScript(std::filesystem::temp_directory_path().string(), commands, error));
 
-    const auto path = std::filesystem::temp_directory_path() / "tn_script_test.txt";
-    std::ofstream(path) << "wait 5\nkey Up\n";
-    EXPECT_TRUE(LoadScript(path.string(), commands, error));
+    TempDir dir;
+    WriteFile(dir.path / "tour.txt", "wait 5\nkey Up\n");
+    EXPECT_TRUE(LoadScript((dir.path / "tour.txt").string(), commands, error));
     EXPECT_EQ(commands.size(), 2u);
-    std::filesystem::remove(path);
 }
 
 }  // namespace
