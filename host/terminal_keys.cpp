@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "host/key_names.h"
 #include "machine/codepage.h"
@@ -226,6 +227,12 @@ Used DecodeSs3(Context& c, std::string_view s, int extra_modifiers) {
     return i + 1;
 }
 
+bool IsAltFunctionKey(const TerminalEvent& e) {
+    constexpr uint8_t kAltF1Scan = 0x68, kAltF10Scan = 0x71;
+    const uint8_t scan = static_cast<uint8_t>(e.bios_code >> 8);
+    return e.kind == TerminalEventKind::Key && (e.bios_code & 0xFF) == 0 && scan >= kAltF1Scan && scan <= kAltF10Scan;
+}
+
 Used DecodeSequence(Context& c, std::string_view s, int extra_modifiers) {
     return s[1] == '[' ? DecodeCsi(c, s, extra_modifiers) : DecodeSs3(c, s, extra_modifiers);
 }
@@ -244,8 +251,22 @@ Used DecodeEscape(Context& c, std::string_view s) {
     } else if (next == kEsc) {
         if (s.size() == 2 && !c.flush) return kIncomplete;
         if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
-            const Used inner = DecodeSequence(c, s.substr(1), kAlt);
-            used = inner == kIncomplete ? kIncomplete : inner + 1;
+            // rxvt sends Alt with a function key as Esc before the key's sequence; before any
+            // other key it is an Esc of its own, typed quickly.
+            std::vector<TerminalEvent> inner_events;
+            const char prefix = std::exchange(c.decoder.prefix, 0);
+            Context inner{c.decoder, inner_events, c.flush};
+            const Used inner_used = DecodeSequence(inner, s.substr(1), kAlt);
+            c.decoder.prefix = prefix;
+            if (inner_used == kIncomplete) {
+                used = kIncomplete;
+            } else if (inner_events.size() == 1 && IsAltFunctionKey(inner_events[0])) {
+                Emit(c, inner_events[0].bios_code);
+                return inner_used + 1;
+            } else {
+                Emit(c, kEscCode);
+                return 1;
+            }
         } else {
             Emit(c, kEscCode);
             return 1;

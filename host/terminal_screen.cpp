@@ -12,6 +12,8 @@ namespace {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr char32_t kUpperHalfBlock = U'\u2580';
+// The blank of code FFh; some terminals draw it otherwise than a blank.
+constexpr char32_t kNoBreakSpace = U'\u00A0';
 
 // The adapter's colour numbers (blue first) in ANSI order (red first).
 constexpr std::array<uint8_t, 8> kAdapterToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -188,6 +190,7 @@ FramePlacement DrawTextFrame(const Frame& frame, bool mono, TermGrid& grid) {
             }
             TermCell cell = mono ? MonoAttribute(attr, frame.blink_enabled) : ColourAttribute(attr, frame.blink_enabled);
             cell.ch = GlyphToUnicode(CodePage::Cwi, frame.chars[i]);
+            if (cell.ch == kNoBreakSpace) cell.ch = U' ';
             grid.At(place.column + column, place.row + row) = cell;
         }
     }
