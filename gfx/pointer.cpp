@@ -74,10 +74,14 @@ void HidePointer(Machine& m, Display& d) {
 
 void ShowPointer(Machine& m, Display& d) {
     if (!d.pointer.installed || d.pointer.visible) return;
+    // A movement while the pointer is read and drawn waits for the handler until it is visible;
+    // otherwise the handler would drop it and the pointer would stay behind.
+    DisableInterrupts(m);
     d.pointer.pointer_x = static_cast<int16_t>(MouseX(m) / 4);
     d.pointer.pointer_y = static_cast<int16_t>(MouseY(m) / 4);
     SaveAndDraw(m, d, Coord(d.pointer.pointer_x), Coord(d.pointer.pointer_y));
     d.pointer.visible = true;
+    EnableInterrupts(m);
 }
 
 void SetPointerShape(Machine& m, Display& d, const uint8_t* shape, uint8_t hot_x, uint8_t hot_y) {

@@ -300,7 +300,8 @@ inline bool ShowsText(const Snapshot& s, int x, int y, std::string_view text, ui
 inline std::filesystem::path SaveShot(const Session& session, const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "reader2_shots";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path path = dir / (name + ".png");
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path path = dir / (test + "-" + name + ".png");
     std::string error;
     EXPECT_TRUE(SaveFramePng(session.Shot(name).frame, path.string(), error)) << error;
     return path;
