@@ -1,0 +1,52 @@
+// Article members through the text edition: loaded into the line chain, read from the top and
+// from a bookmark's line, paged to the end and back, saved as a text file and its picture shown,
+// with the heap back to its figure after each article.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "textreader/article_reader.h"
+#include "textreader/program_state.h"
+#include "textreader/startup.h"
+
+namespace {
+
+constexpr int32_t kStartLines[] = {1, 2, 23, 500, 32767, 32768, 65536 + 3, -1, -40000, 0x7FFFFFFF};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace fuzz::key;
+    const fuzz::Input input = fuzz::SplitOptions(data, size);
+    const std::vector<uint8_t>& items = fuzz::ArticleItems();
+    const uint8_t item = items[input.options % items.size()];
+    const int32_t start_line = kStartLines[(input.options >> 4) % std::size(kStartLines)];
+    const std::string member = fuzz::ArticleMemberName(item);
+    fuzz::WriteIssueWith(member, input.bytes);
+    fuzz::RemoveFile("TN15B.CFG");
+
+    MachineConfig config;
+    config.adlib = false;
+    config.vesa = false;
+    MachinePtr m = fuzz::NewMachine(config);
+    std::vector<fuzz::TimedKey> keys = {{300, kSpace}};
+    uint32_t at = fuzz::AddKeys(keys, 1000, 150,
+                                {kEnd, kPgUp, kUp, kHome, kPgDn, kPgDn, kDown, CtrlF(1),
+                                 Letter('p'), Letter('k'), kSpace, kEsc});
+    at = fuzz::AddKeys(keys, at + 500, 150, {kDown, kEnd, kUp, kEsc});
+    fuzz::FeedTimedKeys(*m, keys, at + 2000);
+    fuzz::Run(*m, [&](Machine& machine) {
+        auto state = std::make_unique<tn15b::Tn15bState>(machine);
+        ReadPackDirectory(machine, state->pack);
+        tn15b::StartUp(*state, {"S", "V", "1"});
+        const uint32_t heap_before = HeapMemAvail(machine);
+        const bool saving = kIssueContent[item].kind != ItemKind::Story;
+        fuzz::Note(machine, "started, item " + std::to_string(item));
+        tn15b::OpenArticle(*state, member, item, saving, 1);
+        fuzz::Note(machine, "article read from the top");
+        if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");
+        tn15b::OpenArticle(*state, member, item, saving, start_line);
+        fuzz::Note(machine, "article read from line " + std::to_string(start_line));
+        if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");
+    });
+    return 0;
+}

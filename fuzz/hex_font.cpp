@@ -1,0 +1,18 @@
+// Unifont .hex text through tnpack: any bytes parsed or refused, and a font that parses mapped
+// onto both code pages.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "tools/font_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SourceFont font;
+    std::string error;
+    if (!ParseHexFont(std::string_view(reinterpret_cast<const char*>(data), size), font, error)) {
+        if (error.empty()) fuzz::Finding("a refused font without a reason");
+        return 0;
+    }
+    MapFont(font, CodePage::Cwi);
+    MapFont(font, CodePage::Cp437);
+    return 0;
+}

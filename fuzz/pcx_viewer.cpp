@@ -1,0 +1,30 @@
+// Full-screen pictures of the graphics edition in every mode the header leads to, on cards of
+// either window granularity and of little video memory, in colour and in grey, one after the
+// other as the picture series shows them.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "gfx/display.h"
+#include "gfx/pcx_viewer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzz::Input input = fuzz::SplitOptions(data, size);
+    fuzz::WriteFile("TN15.DAT", fixture::BuildPack({{"P.PCX", {input.bytes.begin(), input.bytes.end()}}}));
+    MachineConfig config;
+    config.gran_kb = (input.options & 2) != 0 ? 4 : 64;
+    config.vram_kb = (input.options & 4) != 0 ? 512 : 1024;
+    config.mouse = false;
+    MachinePtr m = fuzz::NewMachine(config);
+    fuzz::FeedKeys(*m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
+    fuzz::Run(*m, [&](Machine& machine) {
+        auto display = std::make_unique<tn15::Display>();
+        display->machine = &machine;
+        PackDirectory pack;
+        ReadPackDirectory(machine, pack);
+        uint8_t mode = (input.options & 8) != 0 ? tn15::kPictureMode100h : tn15::kPictureModeNone;
+        const bool colour = (input.options & 1) != 0;
+        for (int shown = 0; shown < 2; ++shown)
+            tn15::ShowPicture(machine, *display, pack, "P.PCX", colour, mode);
+    });
+    return 0;
+}

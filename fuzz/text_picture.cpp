@@ -1,0 +1,26 @@
+// Pictures through the text edition's 320 x 200 viewer, in colour and in grey, twice in a row
+// as the picture series shows them, back to the text screen after each.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "textreader/picture_viewer.h"
+#include "textreader/program_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzz::Input input = fuzz::SplitOptions(data, size);
+    fuzz::WriteFile("TN15.DAT", fixture::BuildPack({{"P.PCX", {input.bytes.begin(), input.bytes.end()}}}));
+    MachineConfig config;
+    config.vesa = false;
+    config.adlib = false;
+    config.mouse = (input.options & 2) != 0;
+    MachinePtr m = fuzz::NewMachine(config);
+    fuzz::FeedKeys(*m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
+    fuzz::Run(*m, [&](Machine& machine) {
+        auto state = std::make_unique<tn15b::Tn15bState>(machine);
+        ReadPackDirectory(machine, state->pack);
+        for (int shown = 0; shown < 2; ++shown)
+            tn15b::ShowPicture(*state, "P.PCX", (input.options & 1) != 0);
+        if (CurrentVideoMode(machine) != 3) fuzz::Finding("not back in text mode after a picture");
+    });
+    return 0;
+}

@@ -1,0 +1,31 @@
+// TN15.CFG through the whole graphics edition: the font, channel order and colours it names are
+// used for the interface, three of its bookmarks are recalled and read, and the leave writes
+// the file back. A 76th byte, which the program never reads, picks the first bookmark tried.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "reader/config.h"
+#include "reader/tn15.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace fuzz::key;
+    const std::span<const uint8_t> bytes(data, size);
+    const int first = size > tn15::kConfigFileBytes ? bytes[tn15::kConfigFileBytes] % 10 : 0;
+    static const bool issue_written = [] {
+        fuzz::WriteIssue();
+        return true;
+    }();
+    (void)issue_written;
+    fuzz::WriteFile("TN15.CFG", bytes);
+
+    MachineConfig config;
+    config.adlib = false;
+    MachinePtr m = fuzz::NewMachine(config);
+    std::vector<fuzz::TimedKey> keys = {{50, kEnter}, {400, kSpace}};
+    uint32_t at = 3000;
+    for (int k = 0; k < 3; ++k)
+        at = fuzz::AddKeys(keys, at, 150, {AltF(1 + (first + k) % 10), kDown, kEnd, kPgUp, kEsc});
+    fuzz::FeedTimedKeys(*m, keys, at + 2000);
+    fuzz::Run(*m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
+    return 0;
+}
