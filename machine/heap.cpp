@@ -4,6 +4,17 @@
 
 #include "machine/machine_state.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TN_HEAP_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TN_HEAP_POISONING 1
+#endif
+#endif
+#ifdef TN_HEAP_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kGranule = 8;
@@ -15,14 +26,36 @@ uint32_t RoundUp(uint32_t size_bytes) {
 
 uint8_t* ArenaBytes(Machine& m) { return reinterpret_cast<uint8_t*>(m.heap.arena.data()); }
 
+// Under AddressSanitizer the free parts of the arena are poisoned, so that a program reading past
+// its block into free heap is caught like a read past a host allocation.
+void Poison(uint8_t* at, uint32_t size_bytes) {
+#ifdef TN_HEAP_POISONING
+    ASAN_POISON_MEMORY_REGION(at, size_bytes);
+#else
+    (void)at;
+    (void)size_bytes;
+#endif
+}
+
+void Unpoison(uint8_t* at, uint32_t size_bytes) {
+#ifdef TN_HEAP_POISONING
+    ASAN_UNPOISON_MEMORY_REGION(at, size_bytes);
+#else
+    (void)at;
+    (void)size_bytes;
+#endif
+}
+
 }  // namespace
 
 namespace pc {
 
 void InitHeap(Machine& m) {
+    Unpoison(ArenaBytes(m), static_cast<uint32_t>(m.heap.arena.size() * kGranule));
     m.heap.size_bytes = m.config.heap_kb * 1024;
     m.heap.arena.assign(m.heap.size_bytes / kGranule, 0);
     m.heap.free_list = {FreeBlock{0, m.heap.size_bytes}};
+    Poison(ArenaBytes(m), m.heap.size_bytes);
 }
 
 }  // namespace pc
@@ -38,6 +71,7 @@ void* HeapAlloc(Machine& m, uint32_t size_bytes) {
         it->offset += size;
         it->size_bytes -= size;
         if (it->size_bytes == 0) list.erase(it);
+        Unpoison(ArenaBytes(m) + offset, std::max<uint32_t>(size_bytes, 1));
         return ArenaBytes(m) + offset;
     }
     return nullptr;
@@ -63,6 +97,7 @@ void HeapFree(Machine& m, void* block, uint32_t size_bytes) {
                                                          std::prev(next)->size_bytes > offset;
     if (overlaps_next || overlaps_prev)
         Halt(m, 204, "Runtime error 204: invalid pointer operation");
+    Poison(p, size);
     auto at = list.insert(next, pc::FreeBlock{static_cast<uint32_t>(offset), size});
     auto following = std::next(at);
     if (following != list.end() && at->offset + at->size_bytes == following->offset) {
