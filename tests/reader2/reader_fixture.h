@@ -200,7 +200,7 @@ inline const std::vector<uint8_t>& FontGlyphs(int face) {
 
 // Text as DrawText puts it: ink where the glyph has a bit, 0 elsewhere, 8 x 16 per character.
 inline void RenderText(std::vector<uint8_t>& area, int area_width, int x, int y,
-                       std::string_view text, uint8_t ink, int face = 2) {
+                       std::string_view text, uint8_t ink, int face = 2, uint8_t paper = 0) {
     const auto& glyphs = FontGlyphs(face);
     for (size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<uint8_t>(text[i]);
@@ -208,7 +208,7 @@ inline void RenderText(std::vector<uint8_t>& area, int area_width, int x, int y,
             const uint8_t bits = glyphs[code * 16 + row];
             for (int bit = 0; bit < 8; ++bit) {
                 area[static_cast<size_t>(y + row) * area_width + x + 8 * static_cast<int>(i) + bit] =
-                    (bits & (0x80 >> bit)) != 0 ? ink : 0;
+                    (bits & (0x80 >> bit)) != 0 ? ink : paper;
             }
         }
     }
@@ -282,12 +282,12 @@ inline std::string TextAreaDifference(const Snapshot& s, const std::vector<uint8
     return PageDifference(s, expected, 71, 329);
 }
 
-// Whether the shown page holds `text` drawn at (x, y) in `ink` with font `face`.
+// Whether the shown page holds `text` drawn at (x, y) in `ink` with font `face`, on `paper`.
 inline bool ShowsText(const Snapshot& s, int x, int y, std::string_view text, uint8_t ink,
-                      int face = 2) {
+                      int face = 2, uint8_t paper = 0) {
     const int width = 8 * static_cast<int>(text.size());
     std::vector<uint8_t> area(static_cast<size_t>(width) * 16, 0);
-    RenderText(area, width, 0, 0, text, ink, face);
+    RenderText(area, width, 0, 0, text, ink, face, paper);
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < width; ++column) {
             if (tn15_test::ShownIndex(s, x + column, y + row) != area[row * width + column]) return false;
