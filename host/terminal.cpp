@@ -24,6 +24,14 @@ constexpr int kNeededRows = 25;
 constexpr int kFramePollMs = 10;  // under one frame at 70 Hz
 constexpr uint16_t kEscCode = 0x011B;
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
+// A click that arrives in one piece is held down this long, so a polling program sees it.
+constexpr auto kShortestClick = std::chrono::milliseconds(80);
+
+struct ButtonState {
+    bool down = false;
+    bool release_pending = false;
+    Clock::time_point pressed_at;
+};
 
 struct TerminalState {
     Machine* machine = nullptr;
@@ -37,7 +45,7 @@ struct TerminalState {
     FramePlacement placement;
     int columns = kNeededColumns, rows = kNeededRows;
     bool too_small = false;
-    bool left = false, right = false;
+    ButtonState buttons[2];  // left, right
     bool input_open = true;
     bool terminal_gone = false;
     bool leaving = false;
@@ -70,16 +78,45 @@ void Compose(TerminalState& s) {
     }
 }
 
+void SendButtons(TerminalState& s) { SetHostButtons(*s.machine, s.buttons[0].down, s.buttons[1].down); }
+
 void OnMouse(TerminalState& s, const TerminalEvent& e) {
     if (s.too_small || !s.have_frame) return;
     int x = 0, y = 0;
     CellToFramePixel(s.placement, e.column, e.row, x, y);
     SetHostMouse(*s.machine, x, y);
     if (e.action == MouseAction::Move) return;
-    const bool down = e.action == MouseAction::Press;
-    if (e.button == 0 || e.button == 3) s.left = down && e.button == 0;
-    if (e.button == 2 || e.button == 3) s.right = down && e.button == 2;
-    SetHostButtons(*s.machine, s.left, s.right);
+    const Clock::time_point now = Clock::now();
+    const bool press = e.action == MouseAction::Press;
+    constexpr uint8_t kButtonOf[2] = {0, 2};
+    constexpr uint8_t kAnyButton = 3;  // a classic report's release
+    for (int i = 0; i < 2; ++i) {
+        ButtonState& b = s.buttons[i];
+        if (e.button != kButtonOf[i] && !(e.button == kAnyButton && !press)) continue;
+        if (press) {
+            if (b.release_pending) {
+                b.down = false;
+                SendButtons(s);
+            }
+            b = {true, false, now};
+        } else if (b.down && !b.release_pending) {
+            if (now - b.pressed_at < kShortestClick) b.release_pending = true;
+            else b.down = false;
+        }
+    }
+    SendButtons(s);
+}
+
+void ReleaseHeldClicks(TerminalState& s) {
+    const Clock::time_point now = Clock::now();
+    bool changed = false;
+    for (ButtonState& b : s.buttons) {
+        if (b.release_pending && now - b.pressed_at >= kShortestClick) {
+            b = {};
+            changed = true;
+        }
+    }
+    if (changed) SendButtons(s);
 }
 
 void OnEvent(TerminalState& s, const TerminalEvent& e) {
@@ -128,10 +165,18 @@ bool ReadWakeups(TerminalState& s) {
     return redraw;
 }
 
-int PollTimeoutMs(const TerminalState& s) {
-    if (!DecoderWaiting(s.decoder)) return kFramePollMs;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(s.escape_deadline - Clock::now());
+int MsUntil(Clock::time_point t) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, kFramePollMs));
+}
+
+int PollTimeoutMs(const TerminalState& s) {
+    int timeout = kFramePollMs;
+    if (DecoderWaiting(s.decoder)) timeout = std::min(timeout, MsUntil(s.escape_deadline));
+    for (const ButtonState& b : s.buttons) {
+        if (b.release_pending) timeout = std::min(timeout, MsUntil(b.pressed_at + kShortestClick));
+    }
+    return timeout;
 }
 
 }  // namespace
@@ -172,6 +217,7 @@ TerminalResult RunTerminal(Machine& m, ProgramMain program, const std::vector<st
             if (e.kind == TerminalEventKind::Suspend) redraw = true;
         }
         s.events.clear();
+        ReleaseHeldClicks(s);
         if (done.load()) break;
         if (redraw) {
             TerminalSize(s.columns, s.rows);
