@@ -1,10 +1,14 @@
 #include "tools/member_hooks.h"
 
+#include "tools/picture_gen.h"
+#include "tools/things_gen.h"
 #include "tools/tune_compile.h"
 
 MemberHooks BuiltInMemberHooks() {
     MemberHooks hooks;
     hooks.compile_tune = CompileTuneFile;
     hooks.tune_to_text = TuneToText;
+    hooks.make_things = MakeThings;
+    hooks.paint_picture = PaintPicture;
     return hooks;
 }
