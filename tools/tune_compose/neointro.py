@@ -1,0 +1,170 @@
+"""Neointro: a demo intro in C minor, arpeggios everywhere, a gliding bass, 137 beats a minute."""
+
+import bank
+from compose import arp_param, hold_effect, melody, root_of, settle
+from tracker import Song, grid
+
+KICK, SNARE, HAT, BASS, ARP1, ARP2, PAD, LEAD, ECHO = range(9)
+
+song = Song('Neointro', '', '''
+NEOINTRO.AMD: an intro. C minor, timer at 55 Hz and speed 6 (16 rows a bar, 137 beats a
+minute). Two arpeggio channels play the chords as fast broken triads (A), the bass glides from
+note to note (tone portamento, P), the lead has an echo a beat behind (V).
+Channels: 1 kick, 2 snare, 3 hihat, 4 gliding bass, 5-6 arpeggios, 7 pad, 8 lead, 9 echo.
+''')
+
+song.add('kick', bank.KICK_HARD)
+song.add('snare', bank.SNARE.but('Snare', car={'level': 2}))
+song.add('hat', bank.HAT.but('Hihat', car={'level': 10}))
+song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 10}))
+song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
+song.add('bass', bank.SUBBASS.but('Glide bass', mod={'level': 22}, feedback=4))
+song.add('arp', bank.ARP.but('Chip arpeggio', mod={'level': 26}, car={'level': 8, 'sustain': 3}))
+song.add('arp2', bank.ARP.but('Soft arpeggio', mod={'level': 34, 'mult': 4}, car={'level': 14}))
+song.add('pad', bank.STRINGS.but('Neo pad', car={'level': 10}))
+song.add('lead', bank.LEAD.but('Chip lead', car={'level': 2}))
+song.add('echo', bank.LEAD.but('Chip echo', car={'level': 14}))
+song.add('tom', bank.TOM)
+song.add('clap', bank.CLAP)
+song.add('bell', bank.BELL)
+song.add('organ', bank.ORGAN)
+song.add('piano', bank.PIANO)
+song.add('epiano', bank.EPIANO)
+song.add('choir', bank.CHOIR)
+song.add('harp', bank.HARP)
+song.add('flute', bank.FLUTE)
+song.add('brass', bank.STAB)
+song.add('chime', bank.CHIME)
+song.add('saw', bank.SAW)
+song.add('synbass', bank.SYNBASS)
+song.add('rim', bank.RIM)
+song.add('boom', bank.BOOM)
+
+HITS = {'k': ('C3', 'kick', 'D060'), 's': ('D4', 'snare', None), 'c': ('C4', 'clap', None),
+        'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),
+        't': ('G3', 'tom', 'D012'), 'm': ('D3', 'tom', 'D012'), 'l': ('A2', 'tom', 'D012')}
+
+
+def beat(p, bars=4, start=0, half=False):
+    for bar in range(bars):
+        s = start + bar * 16
+        grid(p, KICK, 'k.......k.......' if half else 'k...k...k...k.k.', HITS, s)
+        grid(p, SNARE, '........s.......' if half else '....s.......s...', HITS, s)
+        grid(p, HAT, 'h.o.h.o.h.o.h.o.' if not half else 'h...h...h...h...', HITS, s)
+
+
+def arpeggios(p, names, channel, octave, start=0, rate=2):
+    """A broken triad on every row: a new note every `rate` rows keeps the arpeggio bright."""
+    for k, name in enumerate(names):
+        param = arp_param(name)
+        for step in range(16):
+            row = start + 16 * k + step
+            if step % (rate * 2) == 0:
+                p.put(channel, row, root_of(name, octave), 'arp' if channel == ARP1 else 'arp2', param)
+            else:
+                p.put(channel, row, fx=param)
+
+
+def glide_bass(p, names, start=0):
+    """Each bar's root for three beats, then a glide to the next root on the fourth."""
+    for k, name in enumerate(names):
+        row = start + 16 * k
+        nxt = names[(k + 1) % len(names)]
+        p.put(BASS, row, root_of(name, 2), 'bass')
+        p.put(BASS, row + 6, root_of(name, 2) + 12, 'bass')
+        p.put(BASS, row + 8, root_of(name, 2), 'bass')
+        p.put(BASS, row + 12, root_of(nxt, 2), None, 'P006')
+        hold_effect(p, BASS, row + 13, 3, 'P006')
+
+
+def pad(p, names, start=0):
+    for k, name in enumerate(names):
+        p.put(PAD, start + 16 * k, root_of(name, 4) + (3 if name.endswith('m') else 4), 'pad')
+
+
+def echo(p, delay=4):
+    for row in range(64 - delay):
+        cell = p.cells[row][LEAD]
+        if cell.note is not None:
+            p.put(ECHO, row + delay, cell.note, 'echo', 'V040')
+        elif cell.effect == 'X':
+            p.put(ECHO, row + delay, fx='X39')
+
+
+def tempo(p):
+    p.fx_free(0, 'T055')
+    p.fx_free(0, 'S006')
+    p.fx_free(0, 'X011')
+
+
+CHORDS = [['Cm', 'Ab', 'Eb', 'Bb'], ['Cm', 'Ab', 'Fm', 'G']]
+TUNE = ['G5:3 Eb5 C5:2 Eb5:2  Ab5:4 G5:2 F5:2  G5:3 Bb5 G5:2 Eb5:2  F5:6 r:2',
+        'G5:3 Eb5 C5:2 G5:2  C6:4 Bb5:2 Ab5:2  Ab5:2 G5:2 F5:2 Eb5:2  D5:4 B4:2 r:2']
+HIGH = ['C6:4 D6:4 Eb6:4 G6:4  Ab6:6 G6:2 Eb6:8  Eb6:4 F6:4 G6:4 Bb6:4  Ab6:6 G6:2 F6:8',
+        'G6:4 F6:2 Eb6:2 D6:4 C6:4  Ab6:6 G6:2 F6:4 Eb6:4  F6:4 Eb6:4 D6:4 C6:4  D6:8 B5:4 r:4']
+
+# The arpeggios alone, then with the glide bass.
+intro1 = song.pattern()
+arpeggios(intro1, CHORDS[0], ARP1, 4)
+for bar in range(4):
+    grid(intro1, HAT, '....h.......h...', HITS, bar * 16)
+settle(intro1, [BASS, ARP2, PAD, LEAD, ECHO])
+tempo(intro1)
+
+intro2 = song.pattern()
+arpeggios(intro2, CHORDS[1], ARP1, 4)
+glide_bass(intro2, CHORDS[1])
+beat(intro2, half=True)
+grid(intro2, SNARE, 'ssssttttmmmmllll', HITS, 48)
+
+mains = []
+for k in range(2):
+    p = song.pattern()
+    beat(p)
+    if k == 0:
+        p.put(HAT, 0, 'C4', 'crash')
+    arpeggios(p, CHORDS[k], ARP1, 4)
+    arpeggios(p, CHORDS[k], ARP2, 5, rate=4)
+    glide_bass(p, CHORDS[k])
+    pad(p, CHORDS[k])
+    melody(p, LEAD, 0, TUNE[k], 'lead', unit=2)
+    echo(p)
+    mains.append(p)
+
+highs = []
+for k in range(2):
+    p = song.pattern()
+    beat(p)
+    if k == 0:
+        p.put(HAT, 0, 'C4', 'crash')
+    arpeggios(p, CHORDS[k], ARP1, 5)
+    arpeggios(p, CHORDS[k], ARP2, 4, rate=4)
+    glide_bass(p, CHORDS[k])
+    pad(p, CHORDS[k])
+    melody(p, LEAD, 0, HIGH[k], 'lead', unit=1)
+    echo(p, 3)
+    highs.append(p)
+highs[1].clear(SNARE, 56)
+grid(highs[1], SNARE, 'sssssss.', HITS, 56)
+
+# A breakdown: the pad and the arpeggio, the bass gliding over two bars at a time.
+breakdown = song.pattern()
+arpeggios(breakdown, ['Ab', 'Bb', 'Cm', 'Cm'], ARP2, 5, rate=4)
+pad(breakdown, ['Ab', 'Bb', 'Cm', 'Cm'])
+breakdown.put(BASS, 0, 'Ab1', 'bass')
+breakdown.put(BASS, 16, 'Bb1', None, 'P004')
+hold_effect(breakdown, BASS, 17, 7, 'P004')
+breakdown.put(BASS, 32, 'C2', None, 'P004')
+hold_effect(breakdown, BASS, 33, 7, 'P004')
+melody(breakdown, LEAD, 0, 'Eb6:8 D6:8  C6:12 r:4', 'lead', unit=2)
+echo(breakdown, 6)
+grid(breakdown, KICK, 'k...k...k...k...', HITS, 48)
+grid(breakdown, SNARE, '........ssssssss', HITS, 48)
+
+m1, m2 = mains
+h1, h2 = highs
+song.order = [intro1, intro2, m1, m2, h1, h2, breakdown, m1, m2, h1, h2]
+
+if __name__ == '__main__':
+    import sys
+    song.write(sys.argv[1])
