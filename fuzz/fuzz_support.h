@@ -16,6 +16,7 @@
 #include "machine/host_api.h"
 #include "pack/pack.h"
 #include "reader/content_table.h"
+#include "tests/support/complete_issue.h"
 #include "tests/support/fixture_issue.h"
 #include "tests/support/run_on_machine.h"
 
@@ -127,54 +128,15 @@ inline RunOutcome Run(Machine& m, const std::function<void(Machine&)>& body) {
 
 // ---- a whole issue for both editions ----------------------------------------------------
 
-inline std::vector<uint8_t> ArticleMember(int line_count) {
-    std::vector<uint8_t> bytes;
-    for (int line = 1; line <= line_count; ++line) {
-        const std::string stored = ScrambleText("Sor " + std::to_string(line) + " of a fuzzed issue");
-        bytes.insert(bytes.end(), stored.begin(), stored.end());
-        bytes.push_back(0x0D);
-        bytes.push_back(0x0A);
-    }
-    return bytes;
-}
+using fixture::ArticleMemberName;
 
-// The members the article of `item` is read from (a numbered article's first part).
-inline std::string ArticleMemberName(int item) {
-    const MenuItem& record = kIssueContent[item];
-    std::string name(AsView(record.target));
-    return record.kind == ItemKind::NumberedArticle ? name + "1" : name;
-}
-
-inline bool OpensArticle(ItemKind kind) {
-    return IsArticleKind(kind) || kind == ItemKind::NumberedArticle;
-}
-
-// Every member either edition names: the fixture issue's pictures, fonts and interface, the text
-// edition's title pictures, every article (long enough for its pictures) and every article
-// picture (of the size its placement gives).
+// Every member either edition names, with small title pictures so that a run starts quickly.
 inline const std::vector<fixture::Member>& IssueMembers() {
     static const std::vector<fixture::Member> members = [] {
-        fixture::IssueOptions options;
-        options.title_sizes = {{{320, 200}, {320, 200}, {320, 200}, {320, 200}}};
-        std::vector<fixture::Member> all = fixture::IssueMembers(options);
-        all.push_back({"AAA7.PCX", fixture::TitlePicture(320, 200, 3)});
-        all.push_back({"C1.PCX", fixture::TitlePicture(320, 200, 4)});
-        for (int item = 1; item <= kContentItems; ++item) {
-            if (!OpensArticle(kIssueContent[item].kind)) continue;
-            int lines = 40;
-            for (int n = 1; n <= kPlacementCount; ++n) {
-                const PicturePlacement& p = kIssuePlacements[n];
-                if (p.item == item) lines = std::max(lines, p.first_line + p.strips + 20);
-            }
-            const std::string name = ArticleMemberName(item);
-            if (std::none_of(all.begin(), all.end(), [&](const fixture::Member& m) { return m.name == name; }))
-                all.push_back({name, ArticleMember(lines)});
-        }
-        for (int n = 1; n <= kPlacementCount; ++n) {
-            const uint16_t rows = static_cast<uint16_t>(16 * std::max<int>(kIssuePlacements[n].strips, 1));
-            all.push_back({std::string(PlacementPictureName(n)), fixture::TitlePicture(64, std::min<uint16_t>(rows, 200), static_cast<uint8_t>(n))});
-        }
-        return all;
+        std::vector<fixture::Member> titles;
+        for (const char* name : {"TN15.PCX", "TN15_3.PCX"})
+            titles.push_back({name, fixture::TitlePicture(320, 200, 1)});
+        return fixture::CompleteIssue(titles);
     }();
     return members;
 }
@@ -197,14 +159,8 @@ inline void WriteIssue() {
     fixture::WriteFile(WorkDir() / "TN15.DAT", fixture::BuildPack(IssueMembers()));
 }
 
-// The items whose rows open an article, in order.
 inline const std::vector<uint8_t>& ArticleItems() {
-    static const std::vector<uint8_t> items = [] {
-        std::vector<uint8_t> found;
-        for (int item = 1; item <= kContentItems; ++item)
-            if (OpensArticle(kIssueContent[item].kind)) found.push_back(static_cast<uint8_t>(item));
-        return found;
-    }();
+    static const std::vector<uint8_t> items = fixture::ArticleItems();
     return items;
 }
 
