@@ -341,10 +341,9 @@ void LargePicture(Machine& m, Tn15State& state, Reader& r) {
     SetMousePosition(m, static_cast<uint16_t>(4 * d.pointer.pointer_x),
                      static_cast<uint16_t>(4 * d.pointer.pointer_y));
     RedrawFrame(m, state);
-    r.large_picture = DrawReaderPage(m, state, r.top_line, r.item);
-    SetReaderToolbar(m, state, r.top_line, r.large_picture, r.saving_allowed);
-    // The frame came back from the member with empty title slots: the article's header on both
-    // pages and its position on the one shown, as before the picture.
+    // The frame came back from the member with the strips' own rows in the text area and empty
+    // title slots: the page is drawn as a redraw draws it, with the header on both pages.
+    DrawPageAndToolbar(m, state, r);
     DrawReaderPosition(m, state, r.top_line);
     DrawReaderHeader(m, state, r.item);
     FlipDrawOrigin(d.vesa);
