@@ -42,16 +42,16 @@ constexpr std::array<TuneFile, kTuneCount + 1> TuneFiles = {{
 // could name. At most 9 characters: tune 10's row has to end at the right edge of the page.
 constexpr std::array<std::string_view, kTuneCount + 1> TuneComposers = {{
     "",
-    "Kakukk",
-    "Dervo",
-    "Dervo",
-    "Nightowl",
-    "Kakukk",
+    "Rigo",
+    "Hertz",
+    "Hertz",
+    "Nyuszi",
+    "Rigo",
     "??????",
     "??????",
     "??????",
     "??????",
-    "Nightowl",
+    "Bariton",
 }};
 
 // The loaded tune and the player's program-lifetime state. The two blocks exist exactly while
