@@ -119,8 +119,8 @@ void LoadArticlePicture(Machine& m, Tn15State& state, uint8_t n) {
     picture.number = n;
     picture.first_line = placement.first_line;
     picture.x = placement.x;
-    const bool fits = width >= 1 && width <= kMaxPictureWidth && height >= 1 &&
-                      height <= kMaxPictureHeight;
+    const bool fits = member.block.size() >= kPcxHeaderBytes && width >= 1 &&
+                      width <= kMaxPictureWidth && height >= 1 && height <= kMaxPictureHeight;
     if (fits) {
         const auto held = static_cast<uint8_t>((height + kStripRows - 1) / kStripRows);
         picture.width = static_cast<uint16_t>(width);

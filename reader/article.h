@@ -38,9 +38,9 @@ void* NewLineNode(Machine& m, uint32_t size_bytes);
 // pointer again and frees the article and its picture.
 void LoadArticle(Machine& m, Tn15State& state, std::string_view member, uint8_t item,
                  bool saving_allowed, int32_t start_line);
-// Replaces the loaded picture by placement n's ("n.PCX"). A picture whose header claims more
-// than 320 x 208 pixels, or nothing, is taken as loaded with no strips: the reader shows no
-// picture for it and does not read it again.
+// Replaces the loaded picture by placement n's ("n.PCX"). A member shorter than its header, or
+// whose header claims more than 320 x 208 pixels or none, is taken as loaded with no strips: the
+// reader shows no picture for it and does not read it again.
 void LoadArticlePicture(Machine& m, Tn15State& state, uint8_t n);
 // Frees the strips of the loaded picture, if any; nothing is loaded afterwards.
 void FreeLoadedPicture(Machine& m, Tn15State& state);
