@@ -46,6 +46,15 @@ DisplayLatch CurrentDisplay(const Machine& m) {
     return d;
 }
 
+bool CursorLines(const DisplayLatch& d, int& first, int& last);
+
+bool AnyBlinkBit(const FrameSnapshot& s) {
+    for (size_t i = 1; i < s.memory.size(); i += 2) {
+        if (s.memory[i] & 0x80) return true;
+    }
+    return false;
+}
+
 bool SameLook(const FrameSnapshot& a, const FrameSnapshot& b) {
     const DisplayLatch& x = a.latch;
     const DisplayLatch& y = b.latch;
@@ -53,10 +62,16 @@ bool SameLook(const FrameSnapshot& a, const FrameSnapshot& b) {
     if (x.mode != y.mode || x.start != y.start || a.memory != b.memory || a.dac != b.dac)
         return false;
     if (!text) return true;
+    // The blink phases change the picture only where they show: the cursor's while its shape
+    // shows it, the characters' while some cell has bit 7 and it blinks.
+    int first = 0, last = 0;
+    const bool cursor_phase_shows = CursorLines(x, first, last);
+    const bool blink_phase_shows = x.blink_enabled && AnyBlinkBit(a);
     return a.font == b.font && x.cursor_row == y.cursor_row && x.cursor_column == y.cursor_column &&
            x.cursor_start == y.cursor_start && x.cursor_end == y.cursor_end &&
            x.char_height == y.char_height && x.blink_enabled == y.blink_enabled &&
-           x.blink_on == y.blink_on && x.cursor_on == y.cursor_on &&
+           (!blink_phase_shows || x.blink_on == y.blink_on) &&
+           (!cursor_phase_shows || x.cursor_on == y.cursor_on) &&
            x.mouse_cursor == y.mouse_cursor && x.mouse_row == y.mouse_row &&
            x.mouse_column == y.mouse_column;
 }
