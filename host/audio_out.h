@@ -1,5 +1,6 @@
 // The window host's sound: renders the machine's OPL2 writes and plays them through SDL2 audio,
-// resampled to the device rate.
+// resampled to the device rate. The device's callback renders on SDL's audio thread, following the
+// machine's clock about 25 ms behind; it never touches the machine itself.
 #pragma once
 
 #include <memory>
@@ -16,8 +17,8 @@ using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
 // null when there is no device or the machine has no AdLib card.
 AudioOutPtr OpenAudioOut(Machine& m);
 
-// Called by the host every frame: drains the machine's register writes, renders up to the
-// machine's current time and keeps the device queue short.
+// Called by the host every frame (from one thread): drains the machine's register writes and
+// hands them, with the machine's time, to the audio thread.
 void AudioOutPump(AudioOut& a, Machine& m);
 
 void AudioOutToggleMute(AudioOut& a);
