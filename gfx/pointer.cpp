@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "gfx/display.h"
-#include "gfx/mouse.h"
 
 namespace tn15 {
 
@@ -77,8 +76,12 @@ void ShowPointer(Machine& m, Display& d) {
     // A movement while the pointer is read and drawn waits for the handler until it is visible;
     // otherwise the handler would drop it and the pointer would stay behind.
     DisableInterrupts(m);
-    d.pointer.pointer_x = static_cast<int16_t>(MouseX(m) / 4);
-    d.pointer.pointer_y = static_cast<int16_t>(MouseY(m) / 4);
+    // One query for both coordinates: two in a row would count as an idle program polling.
+    MouseRegs regs;
+    regs.ax = 0x03;
+    MouseCall(m, regs);
+    d.pointer.pointer_x = static_cast<int16_t>(regs.cx / 4);
+    d.pointer.pointer_y = static_cast<int16_t>(regs.dx / 4);
     SaveAndDraw(m, d, Coord(d.pointer.pointer_x), Coord(d.pointer.pointer_y));
     d.pointer.visible = true;
     EnableInterrupts(m);

@@ -143,13 +143,17 @@ void LoadArticlePicture(Machine& m, Tn15State& state, uint8_t n) {
     DosClose(m, file);
 }
 
-void LoadArticle(Machine& m, Tn15State& state, std::string_view member, uint8_t item,
-                 bool saving_allowed, int32_t start_line) {
+void ReadArticle(Machine& m, Tn15State& state, std::string_view member) {
     DosHandle file = -1;
     const uint16_t entry = OpenPackMember(m, state.pack, file, member);
     state.article = ReadArticleLines(m, file, state.pack.entries[entry].size_bytes,
                                      state.block_buffer, NewLineNode);
     DosClose(m, file);
+}
+
+void LoadArticle(Machine& m, Tn15State& state, std::string_view member, uint8_t item,
+                 bool saving_allowed, int32_t start_line) {
+    ReadArticle(m, state, member);
     RunArticleReader(m, state, saving_allowed, item, static_cast<int16_t>(start_line));
     ShowPointer(m, state.display);
     FreeArticle(m, state);

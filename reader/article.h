@@ -34,6 +34,8 @@ struct LoadedPicture {
 // NewLineNode: a LineNode's block from the checked heap (the out-of-memory end when short).
 void* NewLineNode(Machine& m, uint32_t size_bytes);
 
+// Reads the article member into the open article's chain.
+void ReadArticle(Machine& m, Tn15State& state, std::string_view member);
 // Loads the article member, runs the reader from the low 16 bits of `start_line`, then shows the
 // pointer again and frees the article and its picture.
 void LoadArticle(Machine& m, Tn15State& state, std::string_view member, uint8_t item,

@@ -104,25 +104,11 @@ void FullRedraw(Machine& m, Tn15State& state, Reader& r) {
     r.pointer_shape = 1;
 }
 
-void ScrollRedraw(Machine& m, Tn15State& state, Reader& r) {
-    Display& d = state.display;
-    HidePointer(m, d);
-    DrawFixedPointer(m, d);
-    FlipDrawOrigin(d.vesa);
-    DrawPageAndToolbar(m, state, r);
-    DrawReaderPosition(m, state, r.top_line);
-    FlipDrawOrigin(d.vesa);
-    RemoveFixedPointer(m, d);
-    FlipDrawOrigin(d.vesa);
-    ShowPointer(m, d);
-    SetDisplayStart(m, 0, d.vesa.draw_origin_y);
-}
-
 void ScrollTo(Machine& m, Tn15State& state, Reader& r, int32_t wanted_top) {
     const int16_t top = LimitTopLine(wanted_top, LineCount(state));
     if (top == r.top_line) return;
     r.top_line = top;
-    ScrollRedraw(m, state, r);
+    r.large_picture = ScrollRedraw(m, state, r.top_line, r.item, r.saving_allowed);
 }
 
 bool CanScrollDown(const Tn15State& state, const Reader& r) {
@@ -446,6 +432,23 @@ void LeaveReader(Machine& m, Tn15State& state) {
 int16_t LimitTopLine(int32_t top, int16_t line_count) {
     top = std::min<int32_t>(top, line_count - kPageStep);
     return static_cast<int16_t>(std::max<int32_t>(top, 1));
+}
+
+bool ScrollRedraw(Machine& m, Tn15State& state, int16_t top, uint8_t item, bool saving_allowed) {
+    Display& d = state.display;
+    HidePointer(m, d);
+    DrawFixedPointer(m, d);
+    FlipDrawOrigin(d.vesa);
+    FillBox(m, d.vesa, 0, 71, 639, 329, 0);
+    const bool large_picture = DrawReaderPage(m, state, top, item);
+    SetReaderToolbar(m, state, top, large_picture, saving_allowed);
+    DrawReaderPosition(m, state, top);
+    FlipDrawOrigin(d.vesa);
+    RemoveFixedPointer(m, d);
+    FlipDrawOrigin(d.vesa);
+    ShowPointer(m, d);
+    SetDisplayStart(m, 0, d.vesa.draw_origin_y);
+    return large_picture;
 }
 
 bool DrawReaderPage(Machine& m, Tn15State& state, int16_t top, uint8_t item) {

@@ -20,6 +20,10 @@ constexpr int16_t kPageStep = 15;  // consecutive pages share one line
 void RunArticleReader(Machine& m, Tn15State& state, bool saving_allowed, uint8_t item,
                       int16_t start_line);
 
+// The redraw after the top line changed: the page drawn on the hidden page and shown by one
+// flip, with a motionless copy of the pointer on the shown page meanwhile. Returns the page's
+// large-picture flag.
+bool ScrollRedraw(Machine& m, Tn15State& state, int16_t top, uint8_t item, bool saving_allowed);
 // The text area's rows from `top` and the visible picture strips, on the page drawn on; loads
 // the page's picture first. Returns the page's large-picture flag.
 bool DrawReaderPage(Machine& m, Tn15State& state, int16_t top, uint8_t item);
