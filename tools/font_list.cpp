@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::string_view kBoldLine = "!bold";
+constexpr std::string_view kSlantLine = "!slant";
 
 // Lines that must meet the next cell's stay as they are: double lines would run together.
 bool IsBoxOrBlock(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
@@ -27,6 +28,14 @@ bool OwnGlyph(const SourceFont& face, CodePage page, char32_t wanted, const Glyp
     return true;
 }
 
+// Upper rows one pixel to the right, lower rows one to the left: an oblique face.
+void Slant(Glyph& glyph) {
+    for (std::size_t r = 0; r < glyph.size(); ++r) {
+        if (r < 6) glyph[r] = static_cast<uint8_t>(glyph[r] >> 1);
+        else if (r >= 11) glyph[r] = static_cast<uint8_t>(glyph[r] << 1);
+    }
+}
+
 }  // namespace
 
 bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& font,
@@ -35,15 +44,15 @@ bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& 
     if (!ReadFileBytes(list, bytes, error)) return false;
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::vector<SourceFont> faces;
-    bool bold = false;
+    bool bold = false, slant = false;
     std::size_t line_number = 0;
     for (std::string line; std::getline(in, line);) {
         ++line_number;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         const std::size_t start = line.find_first_not_of(' ');
         if (start == std::string::npos || line[start] == '#') continue;
-        if (line.substr(start) == kBoldLine) {
-            bold = true;
+        if (line.substr(start) == kBoldLine || line.substr(start) == kSlantLine) {
+            (line.substr(start) == kBoldLine ? bold : slant) = true;
             continue;
         }
         SourceFont face;
@@ -75,6 +84,7 @@ bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& 
         Glyph glyph = own ? *own : *any;
         if (bold && !IsBoxOrBlock(wanted))
             for (uint8_t& row : glyph) row = static_cast<uint8_t>(row | row >> 1);
+        if (slant && !IsBoxOrBlock(wanted)) Slant(glyph);
         font.emplace(wanted, glyph);
     }
     return true;

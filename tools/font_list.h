@@ -15,7 +15,8 @@ inline constexpr std::string_view kFontListExtension = ".fonts";
 
 // Lines: a path (relative to the list's folder, or absolute); blank lines and lines starting
 // with '#' are skipped; the line "!bold" makes every stroke of the result one pixel wider, which
-// turns a thin face into a heavy one (box-drawing and block characters stay as they are). The result holds the code page's characters. False with
+// turns a thin face into a heavy one, and "!slant" leans it (upper rows a pixel to the right,
+// lower rows a pixel to the left); box-drawing and block characters stay as they are. The result holds the code page's characters. False with
 // "list:line: reason" when a face cannot be read.
 bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& font,
                   std::string& error);

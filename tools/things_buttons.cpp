@@ -230,6 +230,15 @@ void PaintLayer(art::Canvas& c, const Layer& layer, const art::Ramp& ramp, doubl
     });
 }
 
+// The pixels whose four neighbours are all in the mask.
+Mask Shrunk(const Mask& m) {
+    Mask out(m.width, m.height);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            out.Set(x, y, m.Get(x, y) && m.Get(x - 1, y) && m.Get(x + 1, y) && m.Get(x, y - 1) && m.Get(x, y + 1));
+    return out;
+}
+
 // 0 (black) to 1 (white) of a ramp's shade.
 double Brightness(const ThingsPalette& p, const art::Ramp& ramp, double t) {
     const art::Rgb6 c = p.colours[ramp.At(t)];
@@ -287,8 +296,11 @@ art::Canvas DrawButton(const ThingsPalette& palette, ButtonIcon which, bool enab
         for (const Layer& l : icon.layers) {
             Layer clipped = l;
             clipped.mask = art::Intersected(l.mask, inside);
-            const double grey = 0.12 + 0.24 * Brightness(palette, *l.ramp, (l.top + l.bottom) / 2);
+            const double grey = 0.1 + 0.3 * Brightness(palette, *l.ramp, (l.top + l.bottom) / 2);
             PaintLayer(c, clipped, palette.steel, grey, grey);
+            // A darker edge where a part meets another one keeps the drawing legible.
+            art::PaintSolid(c, art::Without(clipped.mask, Shrunk(clipped.mask)), 0, 0,
+                            palette.steel.At(grey - 0.07));
         }
     }
     return c;

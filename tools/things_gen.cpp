@@ -33,7 +33,8 @@ Canvas PointerFrom(const ThingsPalette& p, const Mask& fill) {
 
 Canvas ArrowPointer(const ThingsPalette& p) {
     Mask fill(16, 16);
-    Polygon(fill, {{3.5, 2.5}, {3.5, 13.5}, {6.3, 10.8}, {8.4, 15.2}, {10, 14.5}, {8, 10.2}, {11.8, 10.2}});
+    // The tip's rim pixel is the hot spot (3, 1).
+    Polygon(fill, {{3.5, 1.6}, {3.5, 12.5}, {6.3, 9.8}, {8.4, 14.2}, {10, 13.5}, {8, 9.2}, {11.8, 9.2}});
     return PointerFrom(p, fill);
 }
 

@@ -7,7 +7,7 @@ ThingsPalette MakeThingsPalette() {
     b.Reserve(0, menu_background);
     // Bookmark labels 1-10 and the other screens' labels: light colours that read on the
     // background, 86 also the empty part of a slider and 96 its filled part.
-    constexpr Rgb6 kLabels[] = {{63, 52, 20}, {63, 40, 18}, {63, 30, 30}, {40, 36, 54},
+    constexpr Rgb6 kLabels[] = {{63, 52, 20}, {63, 40, 18}, {63, 30, 30}, {46, 42, 60},
                                 {30, 48, 63}, {24, 58, 44}, {44, 60, 24}, {60, 58, 32},
                                 {58, 40, 60}, {63, 50, 44}, {50, 50, 56}, {36, 36, 44},
                                 {52, 38, 62}, {63, 50, 12}};

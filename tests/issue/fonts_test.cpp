@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "machine/codepage.h"
+#include "tools/font_list.h"
+#include "tools/font_sheet.h"
+#include "tools/manifest.h"
+#include "tools/named_members.h"
+
+namespace {
+
+const std::filesystem::path kIssue = std::filesystem::path(TN_SOURCE_DIR) / "issue";
+
+Glyph GlyphOf(const FontMember& font, uint8_t code) {
+    Glyph g{};
+    std::copy_n(font.begin() + code * 16, 16, g.begin());
+    return g;
+}
+
+bool Blank(const Glyph& g) { return std::all_of(g.begin(), g.end(), [](uint8_t r) { return r == 0; }); }
+
+uint8_t Code(std::string_view utf8) { return static_cast<uint8_t>(Utf8ToBytes(CodePage::Cwi, utf8).value().at(0)); }
+
+// The six fonts as the build makes them from the manifest's sources.
+class IssueFontsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        Manifest manifest;
+        std::string error;
+        ASSERT_TRUE(ReadManifest(kIssue / "manifest.txt", manifest, error)) << error;
+        for (int n = 0; n < kFontCount; ++n) {
+            const auto entry = std::find_if(manifest.entries.begin(), manifest.entries.end(),
+                                            [&](const ManifestEntry& e) { return e.name == FontMemberName(n); });
+            ASSERT_NE(entry, manifest.entries.end()) << FontMemberName(n);
+            ASSERT_EQ(entry->kind, MemberKind::Font);
+            SourceFont faces;
+            ASSERT_TRUE(LoadFontList(kIssue / entry->source, CodePage::Cwi, faces, error)) << error;
+            fonts[n] = MapFont(faces, CodePage::Cwi).glyphs;
+        }
+    }
+    static inline std::array<FontMember, kFontCount> fonts;
+};
+
+constexpr std::pair<const char*, const char*> kHungarian[] = {
+    {"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ö", "o"}, {"ő", "ö"}, {"ú", "u"}, {"ü", "u"}, {"ű", "ü"},
+    {"Á", "A"}, {"É", "E"}, {"Í", "I"}, {"Ó", "O"}, {"Ö", "O"}, {"Ő", "Ö"}, {"Ú", "U"}, {"Ü", "U"}, {"Ű", "Ü"}};
+
+TEST_F(IssueFontsTest, HungarianLettersAreTheirOwnGlyphsInEveryFont) {
+    for (int n = 0; n < kFontCount; ++n)
+        for (const auto& [letter, plain] : kHungarian) {
+            const Glyph g = GlyphOf(fonts[n], Code(letter));
+            EXPECT_FALSE(Blank(g)) << "font " << n << " " << letter;
+            EXPECT_NE(g, GlyphOf(fonts[n], Code(plain))) << "font " << n << ": " << letter << " looks like " << plain;
+        }
+}
+
+TEST_F(IssueFontsTest, BoxDrawingSymbolsAndTheSmileyAreDrawn) {
+    for (int n = 0; n < kFontCount; ++n) {
+        for (const char* c : {"─", "│", "┌", "┼", "═", "║", "╔", "╬", "╡", "╥", "░", "▒", "▓", "█", "☺"})
+            EXPECT_FALSE(Blank(GlyphOf(fonts[n], Code(c)))) << "font " << n << " " << c;
+        EXPECT_NE(GlyphOf(fonts[n], Code("╔")), GlyphOf(fonts[n], Code("┌"))) << "font " << n;
+        EXPECT_NE(GlyphOf(fonts[n], Code("║")), GlyphOf(fonts[n], Code("│"))) << "font " << n;
+        // A vertical line meets the cells above and below.
+        const Glyph bar = GlyphOf(fonts[n], Code("│"));
+        EXPECT_NE(bar.front(), 0) << "font " << n;
+        EXPECT_NE(bar.back(), 0) << "font " << n;
+    }
+}
+
+TEST_F(IssueFontsTest, SixDifferentFaces) {
+    for (int a = 0; a < kFontCount; ++a)
+        for (int b = a + 1; b < kFontCount; ++b) {
+            int different = 0;
+            for (int c = 'A'; c <= 'z'; ++c)
+                different += GlyphOf(fonts[a], static_cast<uint8_t>(c)) != GlyphOf(fonts[b], static_cast<uint8_t>(c));
+            EXPECT_GT(different, 30) << "fonts " << a << " and " << b;
+        }
+}
+
+// The six side by side, for a person to look at: build/fonts.png.
+TEST_F(IssueFontsTest, FontSheetShowsAllSix) {
+    std::vector<FontSheetColumn> columns;
+    for (int n = 0; n < kFontCount; ++n) columns.push_back({FontMemberName(n), fonts[n]});
+    const IndexedImage sheet = RenderFontSheet(columns, 2);
+    EXPECT_GT(sheet.width, 6u * 2 * 16 * 10);
+    std::string error;
+    EXPECT_TRUE(WriteIndexedPng(std::filesystem::path(TN_BINARY_DIR) / "fonts.png", sheet, error)) << error;
+}
+
+}  // namespace
