@@ -48,9 +48,9 @@ constexpr std::array<std::string_view, 7> kNolkeRows = {{
     "###     ###     #######     ###########   ###    ###   ##########",
 }};
 
-// The editor's contact lines come with the issue's data; these stand in until they do.
+// The issue's contact lines: the editor who answers the readers' letters.
 constexpr auto kPostalContact =
-    Cwi("        Főszerkesztő: Példa Péter (Dervo), 9999 Kitaláltfalva, Pf. 15.");
+    Cwi("        Szerkesztőség: Dervai Ervin (Dervo), 7999 Nolkeháza, Pf. 15.");
 constexpr auto kEmailAddress = Cwi("dervo@tavirnolke.example");
 
 void WriteBlockWord(Machine& m, const std::array<std::string_view, 7>& rows, uint8_t colour) {
