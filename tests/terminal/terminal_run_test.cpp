@@ -236,7 +236,8 @@ TEST_F(TerminalRun, TheMouseMovesTheDriversCursorClicksAndScrolls) {
     const TmuxSession t(Command(dir, "S N 1"), 100, 30);
     ASSERT_TRUE(t.WaitFor(kMenuHint)) << t.Text();
     const TermGrid before = t.Screen();
-    const auto [row, column] = Find(before, "Zsetonok");
+    const std::pair<int, int> zsetonok = Find(before, "Zsetonok");
+    const int row = zsetonok.first, column = zsetonok.second;
     ASSERT_NE(row, -1) << t.Text();
     const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
     t.Literal("\x1b[<35;" + at + "M");

@@ -53,8 +53,9 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) : co
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
-    // A server of its own, without the user's configuration, in a UTF-8 locale.
-    return Run("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    // A server of its own, without the user's configuration, in a UTF-8 locale, running the
+    // session's command with the plain shell.
+    return Run("LC_ALL=C.UTF-8 SHELL=/bin/sh tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::Keys(const std::string& keys) const { Tmux("send-keys " + keys); }
