@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/screenshot.h"
 #include "machine/host_api.h"
 #include "pack/pack.h"
 #include "reader/content_table.h"
@@ -67,15 +68,23 @@ inline void FeedKeys(Machine& m, const std::vector<uint16_t>& keys, uint32_t int
     ScheduleHostWork(m, at_us, [](Machine& machine) { RequestLeave(machine); });
 }
 
-// Keys at the given machine times (ms), then the orderly leave at `leave_ms`.
+// Keys and clicks at the given machine times (ms), then the orderly leave at `leave_ms`.
 struct TimedKey {
     uint32_t at_ms;
-    uint16_t key;
+    uint16_t key;     // 0: a pointer step instead
+    int x = -1, y = -1;  // pointer position, when x >= 0
+    bool left = false;   // left button down after the step
 };
 inline void FeedTimedKeys(Machine& m, const std::vector<TimedKey>& keys, uint32_t leave_ms) {
     for (const TimedKey& k : keys) {
-        ScheduleHostWork(m, uint64_t{k.at_ms} * 1000,
-                         [key = k.key](Machine& machine) { PushKey(machine, key); });
+        ScheduleHostWork(m, uint64_t{k.at_ms} * 1000, [k](Machine& machine) {
+            if (k.key != 0) {
+                PushKey(machine, k.key);
+                return;
+            }
+            if (k.x >= 0) SetHostMouse(machine, k.x, k.y);
+            SetHostButtons(machine, k.left, false);
+        });
     }
     ScheduleHostWork(m, uint64_t{leave_ms} * 1000, [](Machine& machine) { RequestLeave(machine); });
 }
@@ -89,6 +98,14 @@ inline uint32_t AddKeys(std::vector<TimedKey>& out, uint32_t start_ms, uint32_t 
         at += interval_ms;
     }
     return at;
+}
+
+// A left click at a pixel of the screen: move, press, release; returns the time after it.
+inline uint32_t AddClick(std::vector<TimedKey>& out, uint32_t at_ms, int x, int y) {
+    out.push_back({at_ms, 0, x, y, false});
+    out.push_back({at_ms + 50, 0, -1, -1, true});
+    out.push_back({at_ms + 100, 0, -1, -1, false});
+    return at_ms + 200;
 }
 
 [[noreturn]] inline void Finding(const std::string& what) {
@@ -110,7 +127,27 @@ inline void Note(Machine& m, const std::string& what) {
         std::fprintf(stderr, "at %u ms: %s\n", MachineTimeMs(m), what.c_str());
 }
 
+// TN_FUZZ_SHOTS="MS1 MS2 ..." saves the screen at those machine times as shot-MS.png in the
+// current directory, to look at what a target does.
+inline void ScheduleShots(Machine& m) {
+    const char* shots = std::getenv("TN_FUZZ_SHOTS");
+    if (shots == nullptr) return;
+    for (const std::string& word : {std::string(shots)}) {
+        size_t at = 0;
+        while (at < word.size()) {
+            const size_t end = std::min(word.find(' ', at), word.size());
+            const uint32_t ms = static_cast<uint32_t>(std::stoul(word.substr(at, end - at)));
+            ScheduleHostWork(m, uint64_t{ms} * 1000, [ms](Machine& machine) {
+                std::string error;
+                SaveFramePng(CaptureFrame(machine), "shot-" + std::to_string(ms) + ".png", error);
+            });
+            at = end + 1;
+        }
+    }
+}
+
 inline RunOutcome Run(Machine& m, const std::function<void(Machine&)>& body) {
+    ScheduleShots(m);
     const RunOutcome outcome = fixture::RunOnMachine(m, [&](Machine& machine) {
         try {
             body(machine);

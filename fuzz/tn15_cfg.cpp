@@ -1,6 +1,6 @@
 // TN15.CFG through the whole graphics edition: the font, channel order and colours it names are
-// used for the interface, three of its bookmarks are recalled and read, and the leave writes
-// the file back. A 76th byte, which the program never reads, picks the first bookmark tried.
+// used for the interface, three of its bookmarks are recalled and read, the settings screen shows
+// and changes them, and the leave writes the file back. A 76th byte, which the program never reads, picks the first bookmark tried.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t at = 3000;
     for (int k = 0; k < 3; ++k)
         at = fuzz::AddKeys(keys, at, 150, {AltF(1 + (first + k) % 10), kDown, kEnd, kPgUp, kEsc});
+    // The settings emblem of the menu's toolbar, then a font, a channel and a slider.
+    at = fuzz::AddClick(keys, at + 300, 326, 365);
+    for (const auto& [x, y] : {std::pair{50, 194}, {522, 226}, {554, 258}, {600, 94}, {480, 116}})
+        at = fuzz::AddClick(keys, at + 300, x, y);
+    at = fuzz::AddKeys(keys, at + 300, 150, {kEsc});
     fuzz::FeedTimedKeys(*m, keys, at + 2000);
     fuzz::Run(*m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
     return 0;
