@@ -1,6 +1,7 @@
 // TN15B in a terminal, end to end: the installed program with --terminal in a tmux session,
 // typed at with send-keys and read with capture-pane.
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <set>
 #include <sstream>
@@ -321,6 +322,29 @@ TEST_F(TerminalRun, EscInATooSmallTerminalLeavesInOrder) {
     t.Keys("Escape");
     ExpectLeftClean(t, dir);
     EXPECT_EQ(dir.Read("TN15.KJL"), std::string(50, '\0')) << "the bookmark file is written on the way out";
+}
+
+struct Refusal {
+    const char* what;
+    std::string command;
+    std::string message;
+};
+
+TEST(TerminalOption, RefusedWhereItCannotWork) {
+    const TestDir dir("refused");
+    const std::string d = ShellQuote(dir.path().string());
+    const Refusal cases[] = {
+        {"no terminal", ShellQuote(TN15B_EXE) + " --terminal --dir " + d + " < /dev/null > /dev/null",
+         "needs a terminal on standard input and output"},
+        {"headless", ShellQuote(TN15B_EXE) + " --terminal --headless --dir " + d, "exclude each other"},
+        {"graphics edition", ShellQuote(TN15_EXE) + " --terminal --dir " + d, "for the text edition"},
+    };
+    for (const Refusal& c : cases) {
+        const int status = std::system((c.command + " 2> " + d + "/stderr.txt").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.what;
+        EXPECT_NE(dir.Read("stderr.txt").find(c.message), std::string::npos) << c.what << ": " << dir.Read("stderr.txt");
+        EXPECT_FALSE(dir.Exists("TN15.KJL")) << c.what << ": the program did not run";
+    }
 }
 
 }  // namespace
