@@ -2,6 +2,7 @@
 
 #include "reader/config.h"
 #include "reader/reader_screen.h"
+#include "reader/toolbar.h"
 #include "tests/reader2/reader_run.h"
 
 namespace reader2 {
@@ -242,6 +243,9 @@ TEST(Bookmarks, ReaderBookmarkWindowAndCtrlKeys) {
         EXPECT_EQ(s.settings.bookmarks[4].item, 38);
         EXPECT_EQ(s.settings.bookmarks[4].line, 16);
     });
+    // Ten retraces at 70 Hz after the release: open at 120 ms, the reader back at 150 ms.
+    run.During(90, [](tn15::Tn15State& s) { EXPECT_EQ(s.toolbar_state[tn15::kSlotHelp], tn15::kDisabled); });
+    run.During(30, [](tn15::Tn15State& s) { EXPECT_EQ(s.toolbar_state[tn15::kSlotHelp], tn15::kEnabled); });
     run.Park(400);
     run.Capture("closed", 200);
     // The window also takes Ctrl-F keys, and Esc closes it without a change.
