@@ -256,6 +256,15 @@ TEST_F(TerminalRun, TheMouseMovesTheDriversCursorClicksAndScrolls) {
     ExpectLeftClean(t, dir);
 }
 
+TEST_F(TerminalRun, WithoutAMouseTheTerminalKeepsItsOwn) {
+    const TestDir dir("no-mouse");
+    const TmuxSession t(Command(dir, "--machine no-mouse S N 1"), 80, 25);
+    ASSERT_TRUE(t.WaitFor(kMenuHint)) << t.Text();
+    EXPECT_EQ(t.Format("#{alternate_on} #{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}"), "1 000");
+    t.Keys("Escape");
+    ExpectLeftClean(t, dir);
+}
+
 struct WayOut {
     const char* what;
     void (*leave)(const TmuxSession& t, int pid);
