@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "tools/picture_elements.h"
 #include "tools/picture_scenes.h"
@@ -50,8 +52,8 @@ void Dusk(Picture& p, const SceneRecipe& r) {
     ReflectWater(p, horizon, Hex(0x10081E), 0.35, r.seed);
     Coverage trees(p.width, p.height);
     for (int i = 0; i < 9; ++i) {
-        const double x = i < 5 ? w * (0.01 + 0.045 * i) : w * (0.8 + 0.05 * (i - 5));
-        AddPine(trees, x + random.Between(-6, 6) * k, h * (0.84 + 0.03 * random.Next()), h * random.Between(0.22, 0.36));
+        const double x = i < 5 ? w * (0.01 + 0.045 * i) : w * (0.84 + 0.045 * (i - 5));
+        AddPine(trees, x + random.Between(-6, 6) * k, h * (0.86 + 0.03 * random.Next()), h * random.Between(0.15, 0.27));
     }
     const double shore_left[] = {0, 0.26}, shore_right[] = {0.76, 1.0};
     for (const double* s : {shore_left, shore_right}) {
@@ -173,7 +175,7 @@ void Moonlit(Picture& p, const SceneRecipe& r) {
     Coverage windows(p.width, p.height);
     AddCastleWindows(windows, w * 0.2, h * 0.48, h * 0.2);
     CompositeSolid(p, windows, Hex(0xFFD070));
-    Letter(p, r, h * 0.76, 2.5 * k, 1.5 * k);
+    Letter(p, r, h * 0.66, 2.5 * k, 1.5 * k);
 }
 
 // Dice on a map, on the gaming table.
@@ -275,19 +277,55 @@ void Dragon(Picture& p, const SceneRecipe& r) {
     CompositeSolid(p, sun, Hex(0xFFE0A0));
     DrawRidge(p, h * 0.78, h * 0.2, 60 * k, r.seed, [](int, int) { return Hex(0x5A1A28); });
     DrawRidge(p, h * 0.88, h * 0.12, 40 * k, r.seed + 1, [](int, int) { return Hex(0x1A0610); });
+    // Facing right: torso, a tapering neck, head and tail, a raised near wing whose membrane hangs
+    // between finger bones, the far wing below.
     Coverage dragon(p.width, p.height);
-    const double cx = w * 0.56, cy = h * 0.46, s = h * 0.3;
-    const auto at = [&](double x, double y) { return Point{cx + x * s, cy + y * s}; };
-    const Point body[] = {at(-0.9, 0.1), at(-0.5, -0.02), at(0, -0.08), at(0.35, -0.1), at(0.55, -0.22), at(0.72, -0.25), at(0.8, -0.2), at(0.66, -0.14), at(0.45, 0.0), at(0.1, 0.1), at(-0.4, 0.16), at(-0.8, 0.26), at(-1.1, 0.45), at(-1.0, 0.28)};
-    AddPolygon(dragon, body);
-    const Point wing_up[] = {at(-0.1, -0.06), at(-0.35, -0.7), at(-0.15, -0.55), at(0.05, -0.95), at(0.15, -0.6), at(0.38, -0.8), at(0.3, -0.3), at(0.25, -0.08)};
-    AddPolygon(dragon, wing_up);
-    const Point wing_down[] = {at(-0.05, 0.02), at(-0.4, 0.42), at(-0.15, 0.35), at(0.0, 0.6), at(0.12, 0.3), at(0.22, 0.02)};
-    AddPolygon(dragon, wing_down);
-    const Point horn[] = {at(0.66, -0.24), at(0.64, -0.36), at(0.7, -0.25)};
-    AddPolygon(dragon, horn);
-    const Point legs[] = {at(0.1, 0.08), at(0.18, 0.25), at(0.24, 0.24), at(0.18, 0.06)};
-    AddPolygon(dragon, legs);
+    const double cx = w * 0.56, cy = h * 0.52, s = h * 0.34;
+    const auto at = [&](Point u) { return Point{cx + u.x * s, cy + u.y * s}; };
+    const auto fill = [&](std::initializer_list<Point> unit) {
+        std::vector<Point> out;
+        for (const Point& u : unit) out.push_back(at(u));
+        AddPolygon(dragon, out);
+    };
+    const auto tapered = [&](std::initializer_list<Point> unit, double from, double to) {
+        const std::vector<Point> c(unit);
+        std::vector<Point> left, right;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const Point a = c[i == 0 ? 0 : i - 1], b = c[i + 1 < c.size() ? i + 1 : i];
+            const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+            const double half = (from + (to - from) * i / (c.size() - 1)) / 2;
+            left.push_back(at({c[i].x - dy / len * half, c[i].y + dx / len * half}));
+            right.push_back(at({c[i].x + dy / len * half, c[i].y - dx / len * half}));
+        }
+        left.insert(left.end(), right.rbegin(), right.rend());
+        AddPolygon(dragon, left);
+    };
+    const auto wing = [&](Point shoulder, Point elbow, Point wrist, std::initializer_list<Point> tips, Point hip) {
+        std::vector<Point> edge = {shoulder, elbow, wrist};
+        const std::vector<Point> t(tips);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            edge.push_back(t[i]);
+            const Point next = i + 1 < t.size() ? t[i + 1] : hip;
+            const Point mid{(t[i].x + next.x) / 2, (t[i].y + next.y) / 2};
+            edge.push_back({mid.x + (wrist.x - mid.x) * 0.18, mid.y + (wrist.y - mid.y) * 0.18});
+        }
+        edge.push_back(hip);
+        std::vector<Point> out;
+        for (const Point& u : edge) out.push_back(at(u));
+        AddPolygon(dragon, out);
+        for (const Point& tip : t) tapered({wrist, tip}, 0.035, 0.01);
+        tapered({shoulder, elbow, wrist}, 0.07, 0.04);
+    };
+    wing({0.02, 0.08}, {-0.12, 0.3}, {-0.05, 0.42}, {{-0.3, 0.6}, {-0.5, 0.5}, {-0.58, 0.32}}, {-0.3, 0.06});
+    AddEllipse(dragon, cx - 0.05 * s, cy, 0.36 * s, 0.12 * s);
+    tapered({{0.22, -0.02}, {0.4, -0.12}, {0.5, -0.26}, {0.58, -0.34}}, 0.17, 0.08);
+    fill({{0.54, -0.36}, {0.64, -0.42}, {0.76, -0.38}, {0.88, -0.32}, {0.86, -0.29}, {0.74, -0.3}, {0.8, -0.25}, {0.66, -0.26}, {0.56, -0.28}});
+    fill({{0.6, -0.4}, {0.5, -0.52}, {0.66, -0.41}});
+    tapered({{-0.36, 0.03}, {-0.62, 0.12}, {-0.86, 0.06}, {-1.0, -0.06}, {-1.1, -0.16}}, 0.14, 0.02);
+    fill({{-1.06, -0.12}, {-1.2, -0.26}, {-1.08, -0.23}, {-1.15, -0.12}});
+    tapered({{0.1, 0.06}, {0.14, 0.2}, {0.22, 0.24}}, 0.06, 0.03);
+    tapered({{-0.26, 0.06}, {-0.32, 0.22}, {-0.24, 0.3}}, 0.07, 0.03);
+    wing({0.12, -0.08}, {0.05, -0.38}, {0.0, -0.62}, {{0.1, -0.98}, {-0.2, -0.95}, {-0.48, -0.82}, {-0.72, -0.6}, {-0.8, -0.32}}, {-0.28, -0.06});
     CompositeSolid(p, dragon, Hex(0x140408));
     const double tw = TextWidth(r.title_font, r.title, 1.6 * k);
     DrawGoldText(p, r.title_font, r.title, (w - tw) / 2, h * 0.04, 1.6 * k, 1.3 * k);

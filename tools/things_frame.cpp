@@ -161,7 +161,7 @@ Canvas DrawTopStrip(const ThingsPalette& p, const FrameTexts& t) {
     for (int y = py1; y <= py2; ++y)
         for (int x = px1; x <= px2; ++x) c.Set(x, y, p.wine.Dithered(0.3 - 0.14 * (y - py1) / (py2 - py1), x, y));
     Bevel(c, px1, py1, px2, py2, p.steel.At(0.92), p.steel.At(0.16));
-    const Mask issue = art::SetText(t.label_font, t.issue, 2, 0);
+    const Mask issue = art::SetText(t.label_font, t.issue, 2, -2);
     const Mask word = art::SetText(t.label_font, t.issue_word);
     const int gap = 8;
     Mask both(issue.width + gap + word.width, std::max(issue.height, word.height));
