@@ -18,7 +18,7 @@ song.add('kick', bank.KICK_HARD)
 song.add('snare', bank.SNARE)
 song.add('hat', bank.HAT.but('Hihat', car={'level': 8}))
 song.add('crash', bank.CRASH)
-song.add('bass', bank.SYNBASS)
+song.add('bass', bank.SYNBASS.but('Synth bass', car={'level': 4}))
 song.add('power', bank.STAB.but('Power chord', mod={'level': 18, 'attack': 15}, car={'level': 6, 'attack': 15,
                                                                                         'sustain': 5}, feedback=5))
 song.add('siren', bank.SIREN.but('Siren', car={'level': 6}))

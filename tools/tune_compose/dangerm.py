@@ -20,7 +20,7 @@ song.add('snare', bank.SNARE.but('Snare', car={'level': 4}))
 song.add('rim', bank.RIM)
 song.add('hat', bank.HAT.but('Hihat', car={'level': 12}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 12}))
-song.add('bass', bank.BASS.but('Spy bass', car={'decay': 4, 'sustain': 8}))
+song.add('bass', bank.BASS.but('Spy bass', car={'decay': 4, 'sustain': 8, 'level': 4}))
 song.add('strings', bank.STRINGS.but('Strings', car={'level': 8}))
 song.add('brass', bank.STAB.but('Brass', mod={'attack': 9, 'level': 20}, car={'attack': 11, 'level': 2},
                                 feedback=4).but(mod={'hold': True, 'vib': True},
@@ -51,10 +51,13 @@ HITS = {'k': ('C3', 'kick', 'D040'), 's': ('D4', 'snare', None), 'r': ('A4', 'ri
 OSTINATO = [(0, 0), (2, 0), (3, 3), (5, 0), (6, 5), (8, 0), (9, 6), (11, 7), (13, 0), (14, -2)]
 
 
-def ostinato(p, roots, start=0):
+def ostinato(p, roots, start=0, major=()):
+    """The figure under each bar; under the bars listed in `major` its third is major."""
     for k, root in enumerate(roots):
         r = note(root)
         for offset, interval in OSTINATO:
+            if interval == 3 and k in major:
+                interval = 4
             p.put(BASS, start + 16 * k + offset, r + interval, 'bass')
 
 
@@ -97,7 +100,7 @@ A_ROOTS = ['A1', 'A1', 'F1', 'E1']
 
 state = {}
 intro = song.pattern()
-ostinato(intro, A_ROOTS)
+ostinato(intro, A_ROOTS, major=(2, 3))
 for bar in range(4):
     grid(intro, HAT, 'h...h...h...h.h.', HITS, bar * 16)
 swell(intro, ['Am', 'Am', 'F', 'E'], state=state)
@@ -108,7 +111,7 @@ speed(intro)
 verses = []
 for k in range(2):
     p = song.pattern()
-    ostinato(p, A_ROOTS)
+    ostinato(p, A_ROOTS, major=(2, 3))
     spy_drums(p, 4)
     staccato(p, ['Am', 'Am', 'F', 'E'], state=state)
     melody(p, LEAD, 0, A_TUNE[k], 'brass', unit=2)
@@ -120,7 +123,7 @@ for k in range(2):
 
 # Three bars over B flat, A, B flat: the pattern breaks off after row 47.
 tension = song.pattern()
-ostinato(tension, ['Bb1', 'A1', 'Bb1'])
+ostinato(tension, ['Bb1', 'A1', 'Bb1'], major=(0, 2))
 spy_drums(tension, 3, busy=False)
 swell(tension, ['Bb', 'Am', 'Bb'], state=state)
 melody(tension, LEAD, 0, 'F5:6 E5:2  E5:6/P016*3 D5:2  D5:4 C#5:2 D5:2', 'brass', unit=2)
@@ -133,7 +136,7 @@ bridges = []
 for k in range(2):
     p = song.pattern()
     roots = ['D2', 'D2', 'F1', 'E1'] if k == 0 else ['D2', 'D2', 'E1', 'E1']
-    ostinato(p, roots)
+    ostinato(p, roots, major=(2, 3))
     spy_drums(p, 4)
     swell(p, ['Dm', 'Dm', 'F', 'E'] if k == 0 else ['Dm', 'Dm', 'E', 'E'], state=state)
     tune = ('A5:4 D6:4/P020*2  F6:3 E6 D6:2 A5:2  C6:6/P016*2 B5:2  G#5:6 r:2' if k == 0 else

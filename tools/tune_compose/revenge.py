@@ -20,10 +20,10 @@ song.add('kick', bank.KICK_HARD.but('Double kick', mod={'level': 14}, car={'deca
 song.add('snare', bank.SNARE.but('Snare', car={'level': 0}))
 song.add('hat', bank.HAT.but('Hihat', car={'level': 10}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
-song.add('bass', bank.SYNBASS.but('Pick bass', feedback=5))
+song.add('bass', bank.SYNBASS.but('Pick bass', car={'level': 5}, feedback=5))
 song.add('power', bank.STAB.but('Distortion', mod={'level': 20, 'attack': 15, 'decay': 3, 'sustain': 1},
                                 car={'attack': 15, 'level': 6, 'sustain': 3}, feedback=6))
-song.add('mute', bank.STAB.but('Palm mute', mod={'level': 22, 'attack': 15}, car={'attack': 15, 'decay': 6,
+song.add('mute', bank.STAB.but('Palm mute', mod={'level': 24, 'attack': 15}, car={'attack': 15, 'decay': 6,
                                                                                    'level': 6, 'sustain': 10},
                                feedback=6))
 song.add('lead', bank.SAW.but('Scream lead', car={'level': 2}))

@@ -84,8 +84,8 @@ def sequencer(p, names, start=0, octave=4):
         minor = name.endswith('m')
         for step in range(16):
             interval = SEQ_FIGURE[step % 8]
-            if interval == 3 and not minor:
-                interval = 4
+            if interval in (3, 15) and not minor:
+                interval += 1
             bright = 1 + step * 8 // 15
             p.put(SEQ, start + 16 * k + step, r + interval, 'seq', 'L8%d' % bright)
 

@@ -16,7 +16,7 @@ Channels: 1 kick, 2 brushes, 3 shaker, 4 bass, 5-6 electric piano, 7 pad, 8 flut
 
 song.add('kick', bank.KICK.but('Soft kick', mod={'level': 24}, car={'level': 4}))
 song.add('brush', bank.SNARE_SOFT.but('Brush', car={'level': 10}))
-song.add('shaker', bank.HAT.but('Shaker', mod={'mult': 12}, car={'level': 18, 'decay': 8}))
+song.add('shaker', bank.HAT.but('Shaker', mod={'mult': 12}, car={'level': 12, 'decay': 8}))
 song.add('bass', bank.BASS.but('Round bass', mod={'level': 30}))
 song.add('epiano', bank.EPIANO.but('Electric piano', car={'level': 6}))
 song.add('pad', bank.PAD.but('Shelter pad', car={'level': 4}))

@@ -17,7 +17,7 @@ Channels: 1 kick, 2 snare, 3 shaker, 4 bass, 5-6 pads, 7 harp, 8 gliding lead, 9
 
 song.add('kick', bank.KICK.but('Soft kick', mod={'level': 22}))
 song.add('snare', bank.SNARE_SOFT.but('Snare', car={'level': 6}))
-song.add('shaker', bank.HAT.but('Shaker', car={'level': 16}))
+song.add('shaker', bank.HAT.but('Shaker', car={'level': 10}))
 song.add('bass', bank.SUBBASS.but('Deep bass', mod={'level': 30}, feedback=2))
 song.add('pad', bank.PAD.but('Air pad', car={'level': 8}))
 song.add('harp', bank.HARP.but('Harp', car={'level': 6}))
