@@ -46,16 +46,22 @@ std::string ShellQuote(const std::string& text) {
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows) : columns_(columns), rows_(rows) {
     static std::atomic<int> serial{0};
-    socket_ = "tn-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    socket_ = (std::filesystem::temp_directory_path() /
+               ("tn-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++)))
+                  .string();
     Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + ShellQuote(command));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+    Tmux("kill-server");
+    std::error_code ec;
+    std::filesystem::remove(socket_, ec);
+}
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
     // A server of its own, without the user's configuration, in a UTF-8 locale, running the
     // session's command with the plain shell.
-    return Run("LC_ALL=C.UTF-8 SHELL=/bin/sh tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    return Run("LC_ALL=C.UTF-8 SHELL=/bin/sh tmux -S " + ShellQuote(socket_) + " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::Keys(const std::string& keys) const { Tmux("send-keys " + keys); }

@@ -41,7 +41,7 @@ public:
 
 private:
     std::string Tmux(const std::string& arguments) const;
-    std::string socket_;
+    std::string socket_;  // the server's socket file
     int columns_, rows_;
 };
 
