@@ -68,7 +68,6 @@ void Rivet(Canvas& c, const ThingsPalette& p, int cx, int cy) {
 
 // The settings emblem: a cog on a round plate, with the three colour channels at its hub.
 void DrawEmblem(Canvas& c, const ThingsPalette& p, int x1, int y1, int x2, int y2) {
-    art::Fill(c, x1, y1, x2, y2, p.steel.At(0.48));
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             c.Set(x, y, p.steel.Dithered(0.58 - 0.16 * (y - y1) / (y2 - y1), x, y));

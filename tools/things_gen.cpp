@@ -40,16 +40,14 @@ Canvas ArrowPointer(const ThingsPalette& p) {
 
 // Big arrows for the screen edges: page down at the right edge, page up at the left.
 Canvas PagePointer(const ThingsPalette& p, bool up) {
-    Mask fill(16, 16);
-    art::FillRect(fill, 6, 2, 9, 6);
-    Polygon(fill, {{1.5, 7}, {14.5, 7}, {8, 13.5}});
-    art::FillRect(fill, 2, 14, 13, 14);
-    Canvas c = PointerFrom(p, up ? art::FlippedVertically(fill) : fill);
-    // The fill carries the reader's green, as on the scroll buttons.
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if ((up ? art::FlippedVertically(fill) : fill).Get(x, y))
-                c.Set(x, y, p.green.At(0.95 - 0.03 * (up ? 15 - y : y)));
+    Mask down(16, 16);
+    art::FillRect(down, 6, 2, 9, 6);
+    Polygon(down, {{1.5, 7}, {14.5, 7}, {8, 13.5}});
+    art::FillRect(down, 2, 14, 13, 14);
+    const Mask fill = up ? art::FlippedVertically(down) : down;
+    Canvas c = PointerFrom(p, fill);
+    // The fill carries the reader's green, as on the scroll buttons, lightest at the arrow's tail.
+    art::Paint(c, fill, 0, 0, [&](int, int y) { return p.green.At(0.95 - 0.03 * (up ? 15 - y : y)); });
     return c;
 }
 
