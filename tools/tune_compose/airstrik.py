@@ -2,7 +2,7 @@
 
 import bank
 from compose import bass, hold_effect, melody, root_of
-from tracker import Song, grid, note
+from tracker import Song, grid
 
 KICK, SNARE, HAT, BASS, POW1, POW2, FX, LEAD, BOOM = range(9)
 

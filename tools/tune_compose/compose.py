@@ -20,11 +20,6 @@ def parse_chord(name, octave=3):
     return note(root + str(octave)), 'maj'
 
 
-def chord_tones(name, octave=3):
-    root, kind = parse_chord(name, octave)
-    return chord(root, kind)
-
-
 def voice(name, low, high, previous=None, count=3):
     """Chord tones between low and high (semitone numbers), `count` of them, moving as little as
     possible from the previous voicing."""
@@ -95,15 +90,6 @@ def hold_effect(p, ch, start, rows, fx):
     the row of its event, so slides and arpeggios are written on every row they run)."""
     for row in range(start, start + rows):
         p.put(ch, row, fx=fx)
-
-
-def echo(p, src_ch, dst_ch, delay, volume, ins=None, rows=range(64)):
-    """Copies a channel's notes `delay` rows later at a lower volume."""
-    for row in rows:
-        cell = p.cells[row][src_ch]
-        if cell.note is not None and row + delay < 64:
-            p.put(dst_ch, row + delay, cell.note, ins or p.song.instruments[cell.ins - 1][0],
-                  'V%03d' % volume)
 
 
 def settle(p, channels, rows=3, fx='X36'):

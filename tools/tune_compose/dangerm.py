@@ -93,7 +93,6 @@ def speed(p):
     p.fx_free(0, 'X011')
 
 
-GLIDE = 'P020'
 A_TUNE = ['E5:3 F5 E5:2 D#5 E5  C6:4/P020*2 B5:2 A5:2  A5:3 G5 F5:2 E5:2  G#5:6 r:2',
           'E5:3 F5 E5:2 A5 B5  C6:3 B5 A5:2 E5:2  F5:2 A5:2 C6:2 B5:2  B5:4 G#5:2/P024*2 E5:2']
 A_ROOTS = ['A1', 'A1', 'F1', 'E1']

@@ -257,15 +257,7 @@ def linear_pitch(n):
     return F_NUMBERS[n % 12] - 342 + (n // 12) * 344
 
 
-def row_times(song):
-    """(start time in seconds, order position, row, ticks, tick seconds) of every row of one pass
-    of the song."""
-    times = []
-    loop_seconds(song, times)
-    return times
-
-
-def loop_seconds(song, times=None):
+def loop_seconds(song):
     """How long one pass of the song lasts, following speed, timer rate, jumps and breaks as the
     player does, from the player's start (speed 6, 50 Hz) to the first row played again."""
     speed, divisor = 6, 23863
@@ -289,8 +281,6 @@ def loop_seconds(song, times=None):
                 jump = (cell.param, 0)
             elif cell.effect == 'B':
                 jump = (position + 1, cell.param & 63)
-        if times is not None:
-            times.append((seconds + 6 * 23863 / PIT_HZ, position, row, speed, divisor / PIT_HZ))
         seconds += speed * divisor / PIT_HZ
         if jump:
             position, row = jump

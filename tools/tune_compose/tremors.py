@@ -1,7 +1,7 @@
 """Tremors of fear: D minor, slow, a heartbeat, a trembling drone, moaning slides."""
 
 import bank
-from compose import hold_effect, melody, pads, root_of
+from compose import hold_effect, melody, pads
 from tracker import Ins, Op, Song, grid, note
 
 KICK, SNARE, HAT, DRONE, STR1, STR2, MOAN, LEAD, BELL = range(9)

@@ -2,7 +2,7 @@
 that glides from note to note."""
 
 import bank
-from compose import hold_effect, melody, pads, root_of, settle
+from compose import hold_effect, pads, root_of, settle
 from tracker import Song, grid, linear_pitch, note
 
 KICK, SNARE, HAT, BASS, PAD1, PAD2, HARP, LEAD, ECHO = range(9)
