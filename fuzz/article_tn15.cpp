@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tn15::LoadArticle(machine, *state, member, item, saving, 1);
         fuzz::Note(machine, "article read from the top");
         if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");
+        if (CurrentVideoMode(machine) != 0x100) fuzz::Finding("not back in the interface mode");
         tn15::LoadArticle(machine, *state, member, item, saving, start_line);
         fuzz::Note(machine, "article read from line " + std::to_string(start_line));
         if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");

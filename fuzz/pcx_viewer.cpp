@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "gfx/display.h"
 #include "gfx/pcx_viewer.h"
+#include "gfx/vesa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input = fuzz::SplitOptions(data, size);
@@ -21,10 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         display->machine = &machine;
         PackDirectory pack;
         ReadPackDirectory(machine, pack);
-        uint8_t mode = (input.options & 8) != 0 ? tn15::kPictureMode100h : tn15::kPictureModeNone;
+        // As the start-up shows its title from text mode, and the menus their pictures from the
+        // interface's mode.
+        uint8_t mode = tn15::kPictureModeNone;
+        if ((input.options & 8) != 0 && tn15::SetVesaMode(machine, display->vesa, 0x100, true) == 0)
+            mode = tn15::kPictureMode100h;
         const bool colour = (input.options & 1) != 0;
-        for (int shown = 0; shown < 2; ++shown)
+        for (int shown = 0; shown < 2; ++shown) {
             tn15::ShowPicture(machine, *display, pack, "P.PCX", colour, mode);
+            const uint16_t expected[] = {3, 0x13, 0x100, 0x101};
+            if (mode > tn15::kPictureMode101h || CurrentVideoMode(machine) != expected[mode])
+                fuzz::Finding("the picture's mode is not the one set");
+        }
     });
     return 0;
 }
