@@ -9,7 +9,11 @@ foreach(face ${TN_ROM_FONT_FACES})
   endif()
   list(APPEND TN_ROM_FONT_FILES ${TN_ROM_FONT_${face}})
 endforeach()
-add_executable(tn_make_rom_font ${CMAKE_SOURCE_DIR}/machine/romfont/make_rom_font.cpp)
+# The converter takes its code page from the machine's own table, compiled into it (the machine
+# library itself needs the font first).
+add_executable(tn_make_rom_font ${CMAKE_SOURCE_DIR}/machine/romfont/make_rom_font.cpp
+  ${CMAKE_SOURCE_DIR}/machine/codepage.cpp)
+target_include_directories(tn_make_rom_font PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tn_make_rom_font PRIVATE ZLIB::ZLIB)
 set(TN_ROM_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/rom_font_8x16.cpp)
 add_custom_command(OUTPUT ${TN_ROM_FONT_SOURCE}

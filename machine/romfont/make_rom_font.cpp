@@ -13,58 +13,27 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "machine/codepage.h"
 
 namespace {
 
 constexpr int kGlyphBytes = 16;
 
-// Code page 437 with the glyphs of the control range, as the adapter shows them.
-constexpr std::array<uint16_t, 256> kCp437 = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
 // Characters the console fonts often carry under a sibling code point.
-const std::map<uint16_t, uint16_t> kAlternates = {
+const std::map<char32_t, char32_t> kAlternates = {
     {0x25BA, 0x25B6}, {0x25C4, 0x25C0}, {0x00B5, 0x03BC}, {0x00DF, 0x03B2},
     {0x2219, 0x00B7}, {0x03A9, 0x2126}, {0x00A0, 0x0020},
 };
 
 struct Font {
     std::vector<std::array<uint8_t, kGlyphBytes>> glyphs;
-    std::map<uint32_t, size_t> by_code_point;
+    std::map<char32_t, size_t> by_code_point;
 };
+
+char32_t Cp437(int code) { return GlyphToUnicode(CodePage::Cp437, static_cast<uint8_t>(code)); }
 
 bool ReadGzip(const char* path, std::vector<uint8_t>& out) {
     gzFile file = gzopen(path, "rb");
@@ -80,16 +49,6 @@ bool ReadGzip(const char* path, std::vector<uint8_t>& out) {
 
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
     return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
-}
-
-// Decodes one UTF-8 sequence at `at`; returns false at a malformed one.
-bool NextUtf8(const std::vector<uint8_t>& d, size_t& at, size_t end, uint32_t& cp) {
-    uint8_t lead = d[at++];
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || at + extra > end) return false;
-    cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) cp = (cp << 6) | (d[at++] & 0x3F);
-    return true;
 }
 
 bool ParsePsf(const std::vector<uint8_t>& d, Font& font, std::string& error) {
@@ -124,6 +83,7 @@ bool ParsePsf(const std::vector<uint8_t>& d, Font& font, std::string& error) {
         error = "truncated glyphs";
         return false;
     }
+    const std::string_view text(reinterpret_cast<const char*>(d.data()), d.size());
     font.glyphs.resize(count);
     for (size_t g = 0; g < count; ++g)
         for (int row = 0; row < kGlyphBytes; ++row) font.glyphs[g][row] = d[header + g * glyph_bytes + row];
@@ -136,17 +96,17 @@ bool ParsePsf(const std::vector<uint8_t>& d, Font& font, std::string& error) {
                     ++at;
                     continue;
                 }
-                uint32_t cp = 0;
-                if (!NextUtf8(d, at, d.size(), cp)) {
+                const std::optional<char32_t> cp = NextUtf8(text, at);
+                if (!cp) {
                     error = "bad Unicode table";
                     return false;
                 }
-                if (!sequences) font.by_code_point.emplace(cp, g);
+                if (!sequences) font.by_code_point.emplace(*cp, g);
             }
             ++at;
         } else {
             while (at + 1 < d.size()) {
-                uint32_t cp = d[at] | (d[at + 1] << 8);
+                const char32_t cp = d[at] | (d[at + 1] << 8);
                 at += 2;
                 if (cp == 0xFFFF) break;
                 if (cp == 0xFFFE) {
@@ -161,7 +121,7 @@ bool ParsePsf(const std::vector<uint8_t>& d, Font& font, std::string& error) {
 }
 
 // The glyph index of a code page character in one font, through its alternate code point too.
-std::optional<size_t> GlyphIndex(const Font& font, uint16_t cp) {
+std::optional<size_t> GlyphIndex(const Font& font, char32_t cp) {
     auto it = font.by_code_point.find(cp);
     if (it != font.by_code_point.end()) return it->second;
     auto alt = kAlternates.find(cp);
@@ -173,18 +133,18 @@ std::optional<size_t> GlyphIndex(const Font& font, uint16_t cp) {
 
 bool OwnGlyph(const Font& font, int code, size_t glyph) {
     for (int other = 1; other < 256; ++other) {
-        if (other != code && GlyphIndex(font, kCp437[other]) == glyph) return false;
+        if (other != code && GlyphIndex(font, Cp437(other)) == glyph) return false;
     }
     return true;
 }
 
 const std::array<uint8_t, kGlyphBytes>* Find(const std::vector<Font>& fonts, int code) {
     for (const Font& font : fonts) {
-        std::optional<size_t> glyph = GlyphIndex(font, kCp437[code]);
+        std::optional<size_t> glyph = GlyphIndex(font, Cp437(code));
         if (glyph && OwnGlyph(font, code, *glyph)) return &font.glyphs[*glyph];
     }
     for (const Font& font : fonts) {
-        std::optional<size_t> glyph = GlyphIndex(font, kCp437[code]);
+        std::optional<size_t> glyph = GlyphIndex(font, Cp437(code));
         if (glyph) return &font.glyphs[*glyph];
     }
     return nullptr;
@@ -211,10 +171,11 @@ int main(int argc, char** argv) {
     }
     std::array<std::array<uint8_t, kGlyphBytes>, 256> rom{};
     for (int c = 0; c < 256; ++c) {
-        if (kCp437[c] == 0) continue;
+        if (c == 0) continue;  // a blank cell
         const auto* glyph = Find(fonts, c);
         if (!glyph) {
-            std::fprintf(stderr, "warning: no glyph for U+%04X (code %02Xh); left blank\n", kCp437[c], c);
+            std::fprintf(stderr, "warning: no glyph for U+%04X (code %02Xh); left blank\n",
+                         static_cast<unsigned>(Cp437(c)), c);
             continue;
         }
         rom[c] = *glyph;
