@@ -75,10 +75,10 @@ std::string TwoDigits(int value) {
     return text;
 }
 
-// One field of an operator or channel line: "name=value" with its range, or a flag word.
+// One field of an operator line: "name=value" with its range, or a flag word.
 struct Field {
     std::string_view name;
-    uint8_t register_index;  // 0-4 within the operator, or the channel byte
+    uint8_t register_index;  // 0-4: the operator's 20h, 40h, 60h, 80h, E0h byte
     uint8_t shift;
     uint8_t highest;
     bool flag;
@@ -170,7 +170,7 @@ struct Parser {
         return true;
     }
 
-    bool Title(std::string_view keyword, std::string_view rest, bool& seen, std::size_t most,
+    bool Heading(std::string_view keyword, std::string_view rest, bool& seen, std::size_t most,
                std::string& out) {
         if (!CloseInstrument()) return false;
         if (seen) return Fail("the " + std::string(keyword) + " is given twice");
@@ -391,9 +391,9 @@ struct Parser {
         std::string_view rest = content;
         const std::string_view keyword = NextWord(rest);
         if (keyword == "title")
-            return Title(keyword, rest, seen_title, kTuneTitleBytes, tune.title);
+            return Heading(keyword, rest, seen_title, kTuneTitleBytes, tune.title);
         if (keyword == "composer")
-            return Title(keyword, rest, seen_composer, kTuneComposerBytes, tune.composer);
+            return Heading(keyword, rest, seen_composer, kTuneComposerBytes, tune.composer);
         if (keyword == "instrument") return Instrument(rest);
         if (keyword == "modulator") return OperatorLine(keyword, rest, seen_modulator, 0);
         if (keyword == "carrier") return OperatorLine(keyword, rest, seen_carrier, 5);
@@ -450,8 +450,7 @@ std::string CellText(const TuneCell& cell) {
 std::string OperatorText(const TuneRegisters& regs, int first) {
     std::string text;
     for (const Field& field : kOperatorFields) {
-        const int value = regs[first + field.register_index] >> field.shift &
-                          (field.name == "wave" ? 0xFF : field.highest);
+        const int value = regs[first + field.register_index] >> field.shift & field.highest;
         if (field.flag) {
             if (value) text += " " + std::string(field.name);
         } else {

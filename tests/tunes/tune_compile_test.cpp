@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +146,23 @@ TEST(TuneCompile, AModuleOfAnotherPackerIsShownAndSaysSo) {
     ASSERT_TRUE(DecodeTune(amd, decoded, error));
     EXPECT_EQ(decoded.patterns[0][0][0], (TuneCell{true, 1, 4, 1, 7, 4}));
     EXPECT_FALSE(decoded.patterns[0][1][0].event);
+
+    // A volume of 100, which the text refuses, and a carrier waveform with bits an OPL2 lacks.
+    std::vector<uint8_t> odd = CompileText(kSmallTune);
+    constexpr uint8_t kV032[] = {32, 0x04, 0x00};
+    const auto volume = std::search(odd.begin() + tn15::kPatternTableOffset, odd.end(),
+                                    std::begin(kV032), std::end(kV032));
+    ASSERT_NE(volume, odd.end());
+    *volume = 100;
+    ASSERT_TRUE(TuneToText(odd, text, error)) << error;
+    EXPECT_EQ(text.rfind("# This module holds values the tracker text does not take; compiling this text\n"
+                         "# fails (this text:", 0), 0u) << text.substr(0, 200);
+    EXPECT_NE(text.find("V100: a volume is 0-63"), std::string::npos);
+    odd = CompileText(kSmallTune);
+    odd[48 + tn15::kInsCarrierE0] = 0xF1;
+    ASSERT_TRUE(TuneToText(odd, text, error)) << error;
+    EXPECT_EQ(text.rfind("# This module was not packed", 0), 0u);
+    EXPECT_EQ(Parse(text).instruments[0].registers[9], 1);
 
     EXPECT_FALSE(TuneToText(std::vector<uint8_t>(1000, 0), text, error));
     EXPECT_NE(error.find("not an AMD module"), std::string::npos);
