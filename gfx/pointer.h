@@ -33,6 +33,11 @@ void HidePointer(Machine& m, Display& d);
 void ShowPointer(Machine& m, Display& d);
 void SetPointerShape(Machine& m, Display& d, const uint8_t* shape, uint8_t hot_x, uint8_t hot_y);
 bool PointerIn(const Display& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// A screen rectangle with inclusive corners, as the click areas are given.
+struct Rect {
+    int16_t x1, y1, x2, y2;
+};
+inline bool PointerIn(const Display& d, Rect r) { return PointerIn(d, r.x1, r.y1, r.x2, r.y2); }
 
 // A motionless copy of the hidden pointer at (PointerX, PointerY) on the page drawn on, with the
 // screen under it kept in the save-under; RemoveFixedPointer puts that screen back.

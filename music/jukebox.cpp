@@ -84,7 +84,7 @@ uint8_t ChoiceUnderPointer(const Tn15State& state) {
             return tune;
         }
     }
-    if (PointerIn(d, 199, 349, 231, 381)) return kChoiceLeave;
+    if (PointerIn(d, kBackButton)) return kChoiceLeave;
     return kChoiceNothing;
 }
 
@@ -133,7 +133,7 @@ void Jukebox(Machine& m, Tn15State& state) {
                 ShowPointer(m, d);
             }
         } else if (RightButtonDown(m)) {
-            const bool leave = PointerIn(d, 0, 0, 639, 328);
+            const bool leave = PointerIn(d, kAboveToolbar);
             WaitRightRelease(m);
             if (leave) break;
         }

@@ -14,14 +14,13 @@
 #include "reader/menu_screen.h"
 #include "reader/palette.h"
 #include "reader/state.h"
+#include "reader/toolbar.h"
 #include "reader/window_page.h"
 
 namespace tn15 {
 
 namespace {
 
-constexpr uint8_t kScanAltF1 = 0x68;
-constexpr uint8_t kScanAltF10 = 0x71;
 constexpr uint8_t kTextInk = 255;
 constexpr uint8_t kTitleInk = 254;
 
@@ -29,12 +28,7 @@ uint16_t BoxX(uint8_t n) { return static_cast<uint16_t>(40 * n + 88); }
 constexpr uint16_t kBoxY = 288;
 
 void DrawMenuBookmarkPage(Machine& m, Tn15State& state) {
-    Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kHeading = Cwi("Könyvjelzők előhozása");
-    static constexpr auto kQuestion = Cwi("Mire is jók ezek a könyvjelzők?");
-    static constexpr auto kAnswer =
-        Cwi("Természetesen arra, hogy egy cikket, s azon belül egy pozíciót megjelöljenek.");
     static constexpr auto kLine1 =
         Cwi("(Mondjuk ezt  már valószínűleg  tudtad,  mert  egyszer már sikerült...)  Ebben a");
     static constexpr auto kLine2 =
@@ -50,10 +44,21 @@ void DrawMenuBookmarkPage(Machine& m, Tn15State& state) {
     static constexpr auto kLine7 =
         Cwi("az áthúzott keret jelképezi a már elhelyezett könyvjelzőt, míg a többi egyelőre");
     static constexpr auto kLine8 = Cwi("üres pozíciót jelöl.");
-    const std::array<std::string_view, 8> lines = {kLine1, kLine2, kLine3, kLine4,
-                                                   kLine5, kLine6, kLine7, kLine8};
+    DrawBookmarkPage(m, state, kHeading,
+                     {kLine1, kLine2, kLine3, kLine4, kLine5, kLine6, kLine7, kLine8});
+}
+
+}  // namespace
+
+void DrawBookmarkPage(Machine& m, Tn15State& state, std::string_view heading,
+                      const BookmarkHelp& lines) {
+    Display& d = state.display;
+    static constexpr auto kTitle = Cwi("Tavir Nolke");
+    static constexpr auto kQuestion = Cwi("Mire is jók ezek a könyvjelzők?");
+    static constexpr auto kAnswer =
+        Cwi("Természetesen arra, hogy egy cikket, s azon belül egy pozíciót megjelöljenek.");
     DrawText(m, d, 8, 48, kTitle, kTitleInk);
-    DrawText(m, d, 328, 48, kHeading, kTitleInk);
+    DrawText(m, d, 328, 48, heading, kTitleInk);
     DrawText(m, d, 196, 88, kQuestion, kTextInk);
     DrawText(m, d, 24, 120, kAnswer, kTextInk);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -62,7 +67,26 @@ void DrawMenuBookmarkPage(Machine& m, Tn15State& state) {
     DrawBookmarkBoxes(m, state);
 }
 
-}  // namespace
+uint8_t BookmarkWindowKey(Machine& m, Tn15State& state, uint8_t first_scan) {
+    uint8_t key = PollKey(m);
+    if (key == 0) {
+        key = ReadKey(m);
+    } else if (key != kKeyEsc) {
+        key = kKeyNone;
+    }
+    if (LeftButtonDown(m)) {
+        const bool back = PointerIn(state.display, kBackButton);
+        const uint8_t box = BookmarkBoxUnderPointer(state);
+        WaitLeftRelease(m);
+        if (back) key = kKeyEsc;
+        if (box != 0) key = static_cast<uint8_t>(first_scan - 1 + box);
+    } else if (RightButtonDown(m)) {
+        const bool above = PointerIn(state.display, kAboveToolbar);
+        WaitRightRelease(m);
+        if (above) key = kKeyEsc;
+    }
+    return key;
+}
 
 bool CanRecall(const Tn15State& state, uint8_t n) {
     if (n < 1 || n > kBookmarkCount) return false;
@@ -137,23 +161,7 @@ uint8_t MenuBookmarkWindow(Machine& m, Tn15State& state, uint8_t& menu, uint8_t 
     PresentWindowPage(m, state);
     uint8_t key = kKeyNone;
     while (key != kKeyEsc && key != kKeyRedraw) {
-        key = PollKey(m);
-        if (key == 0) {
-            key = ReadKey(m);
-        } else if (key != kKeyEsc) {
-            key = kKeyNone;
-        }
-        if (LeftButtonDown(m)) {
-            const bool back = PointerIn(state.display, 199, 349, 231, 381);
-            const uint8_t box = BookmarkBoxUnderPointer(state);
-            WaitLeftRelease(m);
-            if (back) key = kKeyEsc;
-            if (box != 0) key = static_cast<uint8_t>(kScanAltF1 - 1 + box);
-        } else if (RightButtonDown(m)) {
-            const bool above = PointerIn(state.display, 0, 0, 639, 328);
-            WaitRightRelease(m);
-            if (above) key = kKeyEsc;
-        }
+        key = BookmarkWindowKey(m, state, kScanAltF1);
         if (key >= kScanAltF1 && key <= kScanAltF10) {
             const auto n = static_cast<uint8_t>(key - kScanAltF1 + 1);
             if (CanRecall(state, n)) {

@@ -18,28 +18,7 @@ namespace tn15 {
 
 namespace {
 
-constexpr uint8_t kScanHome = 0x47;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanPgUp = 0x49;
-constexpr uint8_t kScanEnd = 0x4F;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanPgDn = 0x51;
-constexpr uint8_t kScanAltF1 = 0x68;
-constexpr uint8_t kScanAltF10 = 0x71;
-
-struct Rect {
-    int16_t x1, y1, x2, y2;
-};
-
-constexpr Rect kBackRect{199, 349, 231, 381};
-constexpr Rect kHelpRect{422, 349, 454, 381};
-constexpr Rect kSettingsRect{290, 332, 362, 398};
-constexpr Rect kBookmarksRect{467, 349, 499, 381};
-constexpr Rect kJukeboxRect{512, 349, 578, 381};
-constexpr Rect kExitRect{591, 349, 623, 381};
-constexpr Rect kAboveToolbar{0, 0, 639, 328};
-
-bool In(const Tn15State& state, Rect r) { return PointerIn(state.display, r.x1, r.y1, r.x2, r.y2); }
+constexpr Rect kJukeboxButton{512, 349, 578, 381};
 
 void Highlight(Machine& m, Tn15State& state, uint8_t row, bool on) {
     SetMappedDacEntry(m, state.settings, RowColour(row), state.settings.menu_colours[on ? 1 : 0]);
@@ -52,13 +31,13 @@ MenuClick ClickedArea(const Tn15State& state, const MenuLayout& layout) {
                     static_cast<int16_t>(72 + layout.offset_y),
                     static_cast<int16_t>(348 + layout.half_width),
                     static_cast<int16_t>(328 - layout.offset_y)};
-    if (layout.rows > 0 && In(state, rows)) return MenuClick::Rows;
-    if (state.current_menu > 1 && In(state, kBackRect)) return MenuClick::Back;
-    if (In(state, kHelpRect)) return MenuClick::Help;
-    if (In(state, kSettingsRect)) return MenuClick::Settings;
-    if (In(state, kBookmarksRect)) return MenuClick::Bookmarks;
-    if (In(state, kJukeboxRect)) return MenuClick::Jukebox;
-    if (In(state, kExitRect)) return MenuClick::Exit;
+    if (layout.rows > 0 && PointerIn(state.display, rows)) return MenuClick::Rows;
+    if (state.current_menu > 1 && PointerIn(state.display, kBackButton)) return MenuClick::Back;
+    if (PointerIn(state.display, kHelpButton)) return MenuClick::Help;
+    if (PointerIn(state.display, kSettingsEmblem)) return MenuClick::Settings;
+    if (PointerIn(state.display, kBookmarksButton)) return MenuClick::Bookmarks;
+    if (PointerIn(state.display, kJukeboxButton)) return MenuClick::Jukebox;
+    if (PointerIn(state.display, kExitButton)) return MenuClick::Exit;
     return MenuClick::None;
 }
 
@@ -95,32 +74,11 @@ void DrawHelpPage(Machine& m, Tn15State& state) {
     DrawText(m, d, 264, 293, kExitText, 255);
 }
 
-// Esc, a left click on back or a right click above the toolbar closes the window.
-void WaitForBack(Machine& m, Tn15State& state) {
-    while (true) {
-        uint8_t key = PollKey(m);
-        if (key == 0) {
-            ReadKey(m);
-            key = kKeyNone;
-        }
-        if (LeftButtonDown(m)) {
-            const bool back = In(state, kBackRect);
-            WaitLeftRelease(m);
-            if (back) key = kKeyEsc;
-        } else if (RightButtonDown(m)) {
-            const bool above = In(state, kAboveToolbar);
-            WaitRightRelease(m);
-            if (above) key = kKeyEsc;
-        }
-        if (key == kKeyEsc) return;
-    }
-}
-
 void HelpWindow(Machine& m, Tn15State& state, uint8_t menu, uint8_t highlighted_row) {
     BeginWindowPage(m, state);
     DrawHelpPage(m, state);
     PresentWindowPage(m, state);
-    WaitForBack(m, state);
+    WaitForWindowBack(m, state);
     RestoreMenuPage(m, state, menu, highlighted_row);
 }
 
@@ -261,8 +219,7 @@ int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
                 key = kKeyNone;
                 if (scan >= kScanAltF1 && scan <= kScanAltF10) {
                     const uint8_t n = static_cast<uint8_t>(scan - (kScanAltF1 - 1));
-                    const uint8_t item = state.settings.bookmarks[n - 1].item;
-                    if (item >= 1 && item <= 99) {
+                    if (CanRecall(state, n)) {
                         RecallBookmark(m, state, n, menu, s);
                         key = kKeyRedraw;
                     }

@@ -25,16 +25,6 @@ namespace tn15 {
 
 namespace {
 
-constexpr uint8_t kScanHome = 0x47;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanPgUp = 0x49;
-constexpr uint8_t kScanLeft = 0x4B;
-constexpr uint8_t kScanRight = 0x4D;
-constexpr uint8_t kScanEnd = 0x4F;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanPgDn = 0x51;
-constexpr uint8_t kScanCtrlF1 = 0x5E;
-constexpr uint8_t kScanCtrlF10 = 0x67;
 constexpr uint8_t kKeySave = 'P';
 constexpr uint8_t kKeySaveSmall = 'p';
 
@@ -48,26 +38,14 @@ constexpr int16_t kEdgePointerX = 624;  // the pointer pushed against an edge: 6
 constexpr int16_t kEdgeTop = 46;
 constexpr int16_t kEdgeBottom = 328;
 
-struct Rect {
-    int16_t x1, y1, x2, y2;
-};
-
 constexpr Rect kDownLine{19, 349, 51, 381};
 constexpr Rect kDownPage{64, 349, 96, 381};
 constexpr Rect kUpPage{109, 349, 141, 381};
 constexpr Rect kUpLine{154, 349, 186, 381};
-constexpr Rect kBack{199, 349, 231, 381};
 constexpr Rect kLargePicture{244, 349, 276, 381};
-constexpr Rect kSettingsEmblem{290, 332, 362, 398};
 constexpr Rect kSave{377, 349, 409, 381};
-constexpr Rect kHelp{422, 349, 454, 381};
-constexpr Rect kBookmarks{467, 349, 499, 381};
-constexpr Rect kExit{591, 349, 623, 381};
 constexpr Rect kRightEdge{627, 47, 627, 329};
 constexpr Rect kLeftEdge{3, 47, 3, 329};
-constexpr Rect kAboveToolbar{0, 0, 639, 328};
-
-bool In(const Tn15State& state, Rect r) { return PointerIn(state.display, r.x1, r.y1, r.x2, r.y2); }
 
 uint16_t RowY(int16_t row) { return static_cast<uint16_t>(56 + 16 * row); }
 
@@ -220,31 +198,12 @@ void HelpWindow(Machine& m, Tn15State& state, Reader& r) {
     BeginWindowPage(m, state);
     DrawHelpPage(m, state);
     PresentWindowPage(m, state);
-    bool done = false;
-    while (!done) {
-        const uint8_t key = PollKey(m);
-        if (key == 0) ReadKey(m);
-        done = key == kKeyEsc;
-        if (LeftButtonDown(m)) {
-            const bool back = In(state, kBack);
-            WaitLeftRelease(m);
-            done = done || back;
-        } else if (RightButtonDown(m)) {
-            const bool above = In(state, kAboveToolbar);
-            WaitRightRelease(m);
-            done = done || above;
-        }
-    }
+    WaitForWindowBack(m, state);
     ReturnToArticle(m, state, r);
 }
 
-void DrawBookmarkPage(Machine& m, Tn15State& state) {
-    Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
+void DrawReaderBookmarkPage(Machine& m, Tn15State& state) {
     static constexpr auto kHeading = Cwi("Könyvjelzők beállítása");
-    static constexpr auto kQuestion = Cwi("Mire is jók ezek a könyvjelzők?");
-    static constexpr auto kAnswer =
-        Cwi("Természetesen arra, hogy egy cikket, s azon belül egy pozíciót megjelöljenek.");
     static constexpr auto kLine1 =
         Cwi("Néhány cikk elég  hosszúra sikeredik, s nehéz  őket egyhuzamban végigolvasni. De");
     static constexpr auto kLine2 =
@@ -261,41 +220,17 @@ void DrawBookmarkPage(Machine& m, Tn15State& state) {
         Cwi("A már megjegyzett helyet a főmenüből tudod  előcsalni, az Alt-FX gombok együttes");
     static constexpr auto kLine8 =
         Cwi("lenyomásával, vagy az ottani könyvjelzős menüpontot választva.");
-    const std::array<std::string_view, 8> lines = {kLine1, kLine2, kLine3, kLine4,
-                                                   kLine5, kLine6, kLine7, kLine8};
-    DrawText(m, d, 8, 48, kTitle, kTitleInk);
-    DrawText(m, d, 328, 48, kHeading, kTitleInk);
-    DrawText(m, d, 196, 88, kQuestion, kTextInk);
-    DrawText(m, d, 24, 120, kAnswer, kTextInk);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        DrawText(m, d, 0, static_cast<uint16_t>(136 + 16 * i), lines[i], kTextInk);
-    }
-    DrawBookmarkBoxes(m, state);
+    DrawBookmarkPage(m, state, kHeading,
+                     {kLine1, kLine2, kLine3, kLine4, kLine5, kLine6, kLine7, kLine8});
 }
 
 void BookmarkWindow(Machine& m, Tn15State& state, Reader& r) {
     BeginWindowPage(m, state);
-    DrawBookmarkPage(m, state);
+    DrawReaderBookmarkPage(m, state);
     PresentWindowPage(m, state);
     uint8_t key = kKeyNone;
     while (key != kKeyEsc) {
-        key = PollKey(m);
-        if (key == 0) {
-            key = ReadKey(m);
-        } else if (key != kKeyEsc) {
-            key = kKeyNone;
-        }
-        if (LeftButtonDown(m)) {
-            const bool back = In(state, kBack);
-            const uint8_t box = BookmarkBoxUnderPointer(state);
-            WaitLeftRelease(m);
-            if (back) key = kKeyEsc;
-            if (box != 0) key = static_cast<uint8_t>(kScanCtrlF1 - 1 + box);
-        } else if (RightButtonDown(m)) {
-            const bool above = In(state, kAboveToolbar);
-            WaitRightRelease(m);
-            if (above) key = kKeyEsc;
-        }
+        key = BookmarkWindowKey(m, state, kScanCtrlF1);
         if (key >= kScanCtrlF1 && key <= kScanCtrlF10) {
             const auto n = static_cast<uint8_t>(key - kScanCtrlF1 + 1);
             state.settings.bookmarks[n - 1] = {r.item, r.top_line};
@@ -355,17 +290,17 @@ void LeftClick(Machine& m, Tn15State& state, Reader& r) {
         Action action;
     };
     static constexpr std::array<Area, 13> kAreas = {{
-        {kDownLine, Action::DownLine}, {kDownPage, Action::DownPage},
-        {kUpPage, Action::UpPage},     {kUpLine, Action::UpLine},
-        {kBack, Action::Back},         {kLargePicture, Action::Large},
+        {kDownLine, Action::DownLine},       {kDownPage, Action::DownPage},
+        {kUpPage, Action::UpPage},           {kUpLine, Action::UpLine},
+        {kBackButton, Action::Back},         {kLargePicture, Action::Large},
         {kSettingsEmblem, Action::Settings}, {kSave, Action::Save},
-        {kHelp, Action::Help},         {kBookmarks, Action::Bookmarks},
-        {kExit, Action::Exit},         {kRightEdge, Action::DownPage},
+        {kHelpButton, Action::Help},         {kBookmarksButton, Action::Bookmarks},
+        {kExitButton, Action::Exit},         {kRightEdge, Action::DownPage},
         {kLeftEdge, Action::UpPage},
     }};
     Action action = Action::None;
     for (const Area& area : kAreas) {
-        if (In(state, area.rect)) {
+        if (PointerIn(state.display, area.rect)) {
             action = area.action;
             break;
         }
@@ -402,12 +337,13 @@ void LeftClick(Machine& m, Tn15State& state, Reader& r) {
 
 void RightClick(Machine& m, Tn15State& state, Reader& r) {
     enum class Action { None, ToEnd, ToStart, Leave };
+    const Display& d = state.display;
     Action action = Action::None;
-    if (In(state, kDownLine) || In(state, kDownPage) || In(state, kRightEdge)) {
+    if (PointerIn(d, kDownLine) || PointerIn(d, kDownPage) || PointerIn(d, kRightEdge)) {
         action = Action::ToEnd;
-    } else if (In(state, kUpPage) || In(state, kUpLine) || In(state, kLeftEdge)) {
+    } else if (PointerIn(d, kUpPage) || PointerIn(d, kUpLine) || PointerIn(d, kLeftEdge)) {
         action = Action::ToStart;
-    } else if (In(state, kAboveToolbar)) {
+    } else if (PointerIn(d, kAboveToolbar)) {
         action = Action::Leave;
     }
     WaitRightRelease(m);

@@ -13,6 +13,7 @@
 #include "reader/keys.h"
 #include "reader/palette.h"
 #include "reader/state.h"
+#include "reader/toolbar.h"
 #include "reader/window_page.h"
 
 namespace tn15 {
@@ -176,7 +177,7 @@ Choice ChoiceUnderPointer(const Tn15State& state) {
             return {ChoiceKind::Slider, k, 0};
         }
     }
-    if (PointerIn(state.display, 199, 349, 231, 381)) return {ChoiceKind::Leave, 0, 0};
+    if (PointerIn(state.display, kBackButton)) return {ChoiceKind::Leave, 0, 0};
     return {};
 }
 
@@ -262,7 +263,7 @@ void SettingsScreen(Machine& m, Tn15State& state) {
                 case ChoiceKind::None: break;
             }
         } else if (RightButtonDown(m)) {
-            const bool above = PointerIn(d, 0, 0, 639, 328);
+            const bool above = PointerIn(d, kAboveToolbar);
             WaitRightRelease(m);
             leave = leave || above;
         }

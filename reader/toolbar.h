@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gfx/pointer.h"
 #include "machine/machine.h"
 
 namespace tn15 {
@@ -23,6 +24,14 @@ enum ToolbarSlot : uint8_t {
 };
 
 constexpr uint16_t kToolbarY = 349;
+// The click areas of the buttons the menu and the reader share, and the area a right click in
+// closes a window from.
+constexpr Rect kBackButton{199, 349, 231, 381};
+constexpr Rect kSettingsEmblem{290, 332, 362, 398};
+constexpr Rect kHelpButton{422, 349, 454, 381};
+constexpr Rect kBookmarksButton{467, 349, 499, 381};
+constexpr Rect kExitButton{591, 349, 623, 381};
+constexpr Rect kAboveToolbar{0, 0, 639, 328};
 
 void DrawToolbar(Machine& m, Tn15State& state);
 // The menu screen's states: back only below the main menu, bookmarks when one is used, the

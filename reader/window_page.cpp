@@ -1,6 +1,8 @@
 #include "reader/window_page.h"
 
+#include "gfx/mouse.h"
 #include "gfx/pointer.h"
+#include "reader/keys.h"
 #include "reader/state.h"
 #include "reader/toolbar.h"
 
@@ -29,6 +31,26 @@ void PresentWindowPage(Machine& m, Tn15State& state) {
     RemoveFixedPointer(m, d);
     FlipDrawOrigin(d.vesa);
     ShowPointer(m, d);
+}
+
+void WaitForWindowBack(Machine& m, Tn15State& state) {
+    while (true) {
+        uint8_t key = PollKey(m);
+        if (key == 0) {
+            ReadKey(m);  // an extended key's scan code: read and ignored
+            key = kKeyNone;
+        }
+        if (LeftButtonDown(m)) {
+            const bool back = PointerIn(state.display, kBackButton);
+            WaitLeftRelease(m);
+            if (back) key = kKeyEsc;
+        } else if (RightButtonDown(m)) {
+            const bool above = PointerIn(state.display, kAboveToolbar);
+            WaitRightRelease(m);
+            if (above) key = kKeyEsc;
+        }
+        if (key == kKeyEsc) return;
+    }
 }
 
 }  // namespace tn15

@@ -14,6 +14,8 @@ void BeginWindowPage(Machine& m, Tn15State& state);
 // Toolbar with only back enabled, then shows the drawn page, takes the fixed copy off the other
 // page and shows the pointer.
 void PresentWindowPage(Machine& m, Tn15State& state);
+// Until Esc, a left click on back or a right click above the toolbar closes the window.
+void WaitForWindowBack(Machine& m, Tn15State& state);
 // Colour 0 over the author and title slots of the title bar.
 void ClearTitleSlots(Machine& m, Tn15State& state);
 
