@@ -49,7 +49,9 @@ bool UnescapeName(std::string_view word, std::string& name) {
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A carriage return that an editor left before the line end is a blank too, so a source never
+// ends in one that a written line would lose.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view NextWord(std::string_view& rest) {
     std::size_t start = 0;

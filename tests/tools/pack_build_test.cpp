@@ -239,6 +239,8 @@ TEST(ManifestTest, NamesWithAnyBytesRoundTrip) {
                               manifest, error));
     EXPECT_EQ(manifest.entries[0].source, "some dir/with space.bin");
     EXPECT_EQ(manifest.entries[0].line, 3u);
+    ASSERT_TRUE(ParseManifest("B.DAT raw b.bin\r\r\n", ".", "m", manifest, error));
+    EXPECT_EQ(manifest.entries[0].source, "b.bin") << "stray carriage returns are blanks";
     EXPECT_FALSE(ParseManifest("A\\q raw x\n", ".", "m", manifest, error));
     EXPECT_NE(error.find("m:1:"), std::string::npos);
 }
