@@ -1,11 +1,14 @@
 // Program texts are written in UTF-8 in the source and turned into CWI code page bytes at
-// compile time, so that no hex escapes hide the Hungarian letters.
+// compile time, through the machine's own table, so that no hex escapes hide the Hungarian letters.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "machine/codepage.h"
 
 namespace tn15 {
 
@@ -17,53 +20,17 @@ struct CwiText {
     constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
 
-namespace cwi_detail {
-
-struct Letter {
-    char32_t code_point;
-    uint8_t cwi;
-};
-
-inline constexpr std::array<Letter, 20> kLetters = {{
-    {U'á', 0xA0}, {U'é', 0x82}, {U'í', 0xA1}, {U'ó', 0xA2}, {U'ö', 0x94},
-    {U'ő', 0x93}, {U'ú', 0xA3}, {U'ü', 0x81}, {U'ű', 0x96}, {U'Á', 0x8F},
-    {U'É', 0x90}, {U'Í', 0x8D}, {U'Ó', 0x95}, {U'Ö', 0x99}, {U'Ú', 0x97},
-    {U'Ü', 0x9A}, {U'Ő', 0xA7}, {U'Ű', 0x98}, {U'█', 0xDB}, {U'☺', 0x01},
-}};
-
-consteval uint8_t ToCwi(char32_t code_point) {
-    if (code_point < 0x80) return static_cast<uint8_t>(code_point);
-    for (const Letter& letter : kLetters) {
-        if (letter.code_point == code_point) return letter.cwi;
-    }
-    throw "character not in the CWI code page";
-}
-
-}  // namespace cwi_detail
-
 template <size_t N>
 consteval CwiText<N> Cwi(const char (&utf8)[N]) {
     CwiText<N> text;
-    size_t i = 0;
-    while (i + 1 < N) {
-        const auto lead = static_cast<uint8_t>(utf8[i]);
-        char32_t code_point = lead;
-        size_t length = 1;
-        if (lead >= 0xF0) {
-            code_point = lead & 0x07;
-            length = 4;
-        } else if (lead >= 0xE0) {
-            code_point = lead & 0x0F;
-            length = 3;
-        } else if (lead >= 0xC0) {
-            code_point = lead & 0x1F;
-            length = 2;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            code_point = (code_point << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-        }
-        i += length;
-        text.bytes[text.size++] = static_cast<char>(cwi_detail::ToCwi(code_point));
+    const std::string_view source(utf8, N - 1);
+    size_t pos = 0;
+    while (pos < source.size()) {
+        const std::optional<char32_t> code_point = NextUtf8(source, pos);
+        const std::optional<uint8_t> byte =
+            code_point ? UnicodeToByte(CodePage::Cwi, *code_point) : std::nullopt;
+        if (!byte) throw "character not in the CWI code page";
+        text.bytes[text.size++] = static_cast<char>(*byte);
     }
     return text;
 }
