@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: a g++ build with warnings as errors and all
 # tests, then a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running them again,
-# then a short run of every fuzz target.
+# then a short run of every fuzz target. The benchmarks are built (and so kept warning-free) by
+# the first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,7 +10,8 @@ jobs=$(nproc)
 CXX=g++ CC=gcc scripts/setup.sh build -DTN_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-CXX=clang++ CC=clang scripts/setup.sh build-asan -DTN_WERROR=ON -DTN_SANITIZE=ON -DTN_FUZZ=ON
+CXX=clang++ CC=clang scripts/setup.sh build-asan -DTN_WERROR=ON -DTN_SANITIZE=ON -DTN_FUZZ=ON \
+  -DTN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
