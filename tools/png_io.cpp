@@ -10,6 +10,14 @@ bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& e
         error = file.string() + ": " + png.message;
         return false;
     }
+    // The header alone decides how much is allocated: a damaged or foreign picture claiming
+    // thousands of pixels a side is refused before that.
+    if (png.width > kMaxPngSide || png.height > kMaxPngSide) {
+        error = file.string() + ": " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                " pixels, larger than " + std::to_string(kMaxPngSide) + " on a side";
+        png_image_free(&png);
+        return false;
+    }
     png.format = PNG_FORMAT_RGBA;
     image.width = png.width;
     image.height = png.height;

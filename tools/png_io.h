@@ -18,7 +18,10 @@ struct IndexedImage {
     std::array<uint8_t, 768> palette{};  // 8-bit red, green, blue for indices 0-255
 };
 
-// Any PNG, converted to 8-bit RGBA. False with a reason.
+// No picture of a pack is larger; a source beyond it is refused unread.
+inline constexpr uint32_t kMaxPngSide = 4096;
+
+// Any PNG up to kMaxPngSide on a side, converted to 8-bit RGBA. False with a reason.
 bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& error);
 // An 8-bit PNG with a 256-entry palette.
 bool WriteIndexedPng(const std::filesystem::path& file, const IndexedImage& image,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "pack/pcx.h"
@@ -110,6 +112,34 @@ TEST(PngTest, IndexedPngReadsBackAsItsColours) {
         EXPECT_EQ(back.rgba[i * 4 + 2], image.palette[image.pixels[i] * 3 + 2]);
     }
     EXPECT_FALSE(ReadPng("/nonexistent.png", back, error));
+}
+
+// A damaged header claiming a huge picture is refused before anything is allocated for it, also
+// where width x height x 4 would not fit 32 bits.
+TEST(PngTest, HugeClaimedSizesAreRefusedUnread) {
+    const auto file = std::filesystem::temp_directory_path() / ("png_huge_" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(WriteIndexedPng(file, Pattern(9, 4, 1), error)) << error;
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto put32 = [&](size_t at, uint32_t value) {
+        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<uint8_t>(value >> (24 - 8 * k));
+    };
+    for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{20000, 20000}, {60000, 60000}, {4097, 1}}) {
+        put32(16, width);  // IHDR: width, height, then its CRC over type and data
+        put32(20, height);
+        put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        RgbaImage image;
+        EXPECT_FALSE(ReadPng(file, image, error)) << width << " x " << height;
+        EXPECT_NE(error.find("larger than 4096"), std::string::npos) << error;
+        EXPECT_TRUE(image.rgba.empty());
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
