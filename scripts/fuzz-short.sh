@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$corpus/"; fi
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$target" "$corpus" -max_total_time="$per_target_s" -timeout=20 -rss_limit_mb=2048 \
+      "$target" "$corpus" -max_total_time="$per_target_s" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -max_len=65536 -artifact_prefix="$artifacts/${name}-" -print_final_stats=1 \
       >"$work/$name.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
