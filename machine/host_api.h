@@ -37,7 +37,7 @@ struct MachineDeleter {
 using MachinePtr = std::unique_ptr<Machine, MachineDeleter>;
 MachinePtr CreateMachine(const MachineConfig& config);
 
-// ---- running a program ---------------------------------------------------------------------
+// Running a program
 
 using ProgramMain = void (*)(Machine& m, const std::vector<std::string>& args);
 struct RunOutcome {
@@ -51,14 +51,14 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
 // Asks the program to leave in order (window closed, signal, script `quit`).
 void RequestLeave(Machine& m);
 
-// ---- scheduled host work (headless scripts) ------------------------------------------------
+// Scheduled host work (headless scripts)
 
 // Runs `work` on the program's thread at the first instruction boundary at or after machine time
 // `at_us`. A pending entry is an event for the virtual clock, so idle polling jumps to it.
 void ScheduleHostWork(Machine& m, uint64_t at_us, std::function<void(Machine&)> work);
 uint64_t MachineTimeUs(const Machine& m);
 
-// ---- input ---------------------------------------------------------------------------------
+// Input
 
 // A BIOS keystroke: low byte the character (0 for extended keys), high byte the scan code.
 void PushKey(Machine& m, uint16_t bios_code);
@@ -66,7 +66,7 @@ void PushKey(Machine& m, uint16_t bios_code);
 void SetHostMouse(Machine& m, int x_px, int y_px);
 void SetHostButtons(Machine& m, bool left, bool right);
 
-// ---- frames --------------------------------------------------------------------------------
+// Frames
 
 enum class FrameKind : uint8_t { Text, Graphics };
 struct Frame {
@@ -96,7 +96,7 @@ bool LatestFrame(Machine& m, Frame& out, uint64_t newer_than);
 // Wakes whoever waits for a frame or input (hosts use it when they shut down).
 void WakeMachine(Machine& m);
 
-// ---- audio ---------------------------------------------------------------------------------
+// Audio
 
 struct OplRegWrite {
     uint64_t time_us;  // machine time; inside a timer interrupt, the time the tick was due
@@ -110,7 +110,7 @@ bool HasAdlib(const Machine& m);
 // The PC speaker's tone in Hz, 0 while it is silent (the text edition's bell).
 uint16_t SpeakerHz(const Machine& m);
 
-// ---- service call log (tests) --------------------------------------------------------------
+// Service call log (tests)
 
 struct ServiceCall {
     uint64_t time_us;
@@ -120,7 +120,7 @@ struct ServiceCall {
 const std::vector<ServiceCall>& CallLog(const Machine& m);
 void ClearCallLog(Machine& m);
 
-// ---- inspection (tests and hosts) ----------------------------------------------------------
+// Inspection (tests and hosts)
 
 std::span<const uint8_t> VideoMemory(const Machine& m);  // all of the video memory
 std::array<uint8_t, 768> DacPalette(const Machine& m);   // 6-bit components

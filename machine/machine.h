@@ -14,7 +14,7 @@
 
 struct Machine;
 
-// ---- program end ---------------------------------------------------------------------------
+// Program end
 
 // Ends the program with the given exit code (unwinds the program's thread). `reason` is empty
 // when the program ends as it means to; otherwise it is the one line the host writes to
@@ -27,7 +27,7 @@ struct Machine;
 struct LeaveRequested {};
 bool LeavePending(const Machine& m);
 
-// ---- interrupts ----------------------------------------------------------------------------
+// Interrupts
 
 // An interrupt service routine: runs to completion between two machine calls of the main
 // program, with interrupts disabled.
@@ -44,14 +44,14 @@ void SetIntVec(Machine& m, uint8_t vector, InterruptVector isr);
 // Calls a vector's handler as an interrupt would (used to chain to the previous handler).
 void CallInterruptVector(Machine& m, InterruptVector isr);
 
-// ---- I/O ports -----------------------------------------------------------------------------
+// I/O ports
 // 20h PIC (write 20h = end of interrupt), 40h/43h PIT channel 0, 388h/389h OPL2,
 // 3C7h/3C8h/3C9h DAC, 3DAh input status 1 (bit 3 vertical retrace, 70 Hz).
 
 void OutPort(Machine& m, uint16_t port, uint8_t value);
 uint8_t InPort(Machine& m, uint16_t port);
 
-// ---- memory --------------------------------------------------------------------------------
+// Memory
 
 // The bytes a real-mode segment shows, as the program would address them:
 //   A000h: the graphics window (mode 13h frame, or the selected 64 KB VBE bank), 65536 bytes;
@@ -66,7 +66,7 @@ uint8_t PeekBda8(Machine& m, uint16_t offset);
 uint16_t PeekBda16(Machine& m, uint16_t offset);
 uint32_t PeekBda32(Machine& m, uint16_t offset);
 
-// ---- video BIOS (int 10h) ------------------------------------------------------------------
+// Video BIOS (int 10h)
 
 void SetVideoMode(Machine& m, uint8_t mode);  // AH=00h: 3 (80x25 text) or 13h (320x200x256)
 uint8_t GetVideoMode(Machine& m);              // AH=0Fh
@@ -84,7 +84,7 @@ void LoadUserFont(Machine& m, std::span<const uint8_t> glyphs, uint8_t bytes_per
 void LoadRomFont8x16(Machine& m, uint8_t block);  // AX=1114h: the adapter's own 8x16 font
 void SetBlink(Machine& m, bool blink);             // AX=1003h: attribute bit 7 blinks or brightens
 
-// ---- VESA BIOS extension (int 10h, AH=4Fh) --------------------------------------------------
+// VESA BIOS extension (int 10h, AH=4Fh)
 // Each returns the VBE status word (004Fh = success).
 
 uint16_t VbeGetControllerInfo(Machine& m, std::span<uint8_t, 256> block);       // 4F00h
@@ -93,7 +93,7 @@ uint16_t VbeSetMode(Machine& m, uint16_t mode);                                 
 uint16_t VbeSetWindow(Machine& m, uint8_t window, uint16_t position);            // 4F05h BH=0
 uint16_t VbeSetDisplayStart(Machine& m, uint16_t x, uint16_t y);                 // 4F07h BL=0
 
-// ---- mouse driver (int 33h) ----------------------------------------------------------------
+// Mouse driver (int 33h)
 
 // The far event handler of function 14h: condition mask (bit 0 = position changed), button
 // state, virtual coordinates.
@@ -109,14 +109,14 @@ struct MouseRegs {
 // 14h exchange event handler. Without a mouse nothing answers (AX stays 0 after 00h).
 void MouseCall(Machine& m, MouseRegs& regs);
 
-// ---- keyboard ------------------------------------------------------------------------------
+// Keyboard
 
 bool KeyPressed(Machine& m);  // a keystroke waits in the BIOS buffer
 // The next character; for an extended key 0 first and the scan code on the next call.
 // Waits (idle) when nothing is there.
 uint8_t ReadKey(Machine& m);
 
-// ---- console (text output of the run time library) -----------------------------------------
+// Console (text output of the run time library)
 // Writes go to the active text page at the cursor with the current colour, scrolling at the end.
 
 void ClrScr(Machine& m);
@@ -132,7 +132,7 @@ void Sound(Machine& m, uint16_t hz);  // PC speaker on (the bell of the text edi
 void NoSound(Machine& m);
 void Delay(Machine& m, uint32_t delay_ms);  // machine time passes; interrupts are delivered
 
-// ---- DOS files -----------------------------------------------------------------------------
+// DOS files
 // Names only, in the program's directory; a name holding '/', '\\', ':' or ".." is refused like
 // a missing file. A created file replaces the old one only when it is closed.
 
@@ -146,7 +146,7 @@ int32_t DosSeek(Machine& m, DosHandle h, int32_t offset);  // from the start; ne
 int32_t DosFileSize(Machine& m, DosHandle h);
 bool DosClose(Machine& m, DosHandle h);
 
-// ---- heap ----------------------------------------------------------------------------------
+// Heap
 // A DOS-like heap of the machine's configured size. Blocks are real bytes inside it.
 
 void* HeapAlloc(Machine& m, uint32_t size_bytes);  // nullptr when no block is large enough
@@ -154,7 +154,7 @@ void HeapFree(Machine& m, void* block, uint32_t size_bytes);
 uint32_t HeapMaxAvail(const Machine& m);  // largest free block
 uint32_t HeapMemAvail(const Machine& m);  // all free bytes
 
-// ---- run time library odds and ends --------------------------------------------------------
+// Run time library odds and ends
 
 void Randomize(Machine& m);                 // seeds from the clock (or the host's --seed)
 uint16_t Random(Machine& m, uint16_t range);  // 0 .. range-1, the run time library's generator

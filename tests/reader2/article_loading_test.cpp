@@ -118,7 +118,7 @@ TEST(ArticleLoading, HeapShortageEndsTheProgramWithItsMessage) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), message), rows.end());
 }
 
-// ---- article pictures -------------------------------------------------------------------
+// Article pictures
 
 struct Loaded {
     tn15::LoadedPicture picture;

@@ -62,7 +62,7 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// ---- pictures ---------------------------------------------------------------------------
+// Pictures
 
 using Palette8 = std::array<uint8_t, 768>;  // 8-bit red, green, blue
 
@@ -130,7 +130,7 @@ inline std::vector<uint8_t> TitlePicture(uint16_t width, uint16_t height, uint8_
     return EncodePcx(width, height, pixels, palette);
 }
 
-// ---- fonts ------------------------------------------------------------------------------
+// Fonts
 
 // A font for face n: a console font's glyphs mapped to the CWI code page when the system has
 // one, else a box per character; faces differ (plain, bold, underlined, ...).
@@ -181,7 +181,7 @@ inline std::vector<uint8_t> FontMember(int face) {
     return glyphs;
 }
 
-// ---- the interface bitmaps --------------------------------------------------------------
+// The interface bitmaps
 
 // Fixed palette roles: 1-63 a grey ramp, 64-127 blue, 128-159 green, 160-230 a hue sweep,
 // 231-246 menu rows (set by the program), 254/255 inks (set by the program).
@@ -291,7 +291,7 @@ inline std::vector<uint8_t> ThingsMember() {
     return out;
 }
 
-// ---- a whole issue ----------------------------------------------------------------------
+// A whole issue
 
 struct IssueOptions {
     // Sizes of the four title pictures AAA6, TN15, TN15_3, PROBA3.
