@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using machine_test::RunAsProgram;
+using fixture::RunOnMachine;
 
 class DosFiles : public testing::Test {
 protected:
@@ -106,7 +106,7 @@ TEST_F(DosFiles, CreatedFileReplacesTheOldOneOnlyAtClose) {
 
 TEST_F(DosFiles, CrashBetweenCreateAndCloseKeepsTheOldFile) {
     Put(dir_ / "TN15.CFG", "old settings");
-    RunOutcome outcome = RunAsProgram(*m_, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m_, [&](Machine& mm) {
         DosHandle h = DosCreate(mm, "TN15.CFG");
         ASSERT_GE(h, 0);
         DosWrite(mm, h, Bytes("half"));
@@ -124,7 +124,7 @@ TEST_F(DosFiles, HungRunStoppedByTheTimeLimitKeepsTheOldFile) {
     config.dir = dir_.string();
     config.time_limit_ms = 500;
     MachinePtr m = CreateMachine(config);
-    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
         DosHandle h = DosCreate(mm, "TN15.CFG");
         DosWrite(mm, h, Bytes("half"));
         for (;;) ReadKey(mm);
@@ -134,7 +134,7 @@ TEST_F(DosFiles, HungRunStoppedByTheTimeLimitKeepsTheOldFile) {
 }
 
 TEST_F(DosFiles, EndingTheProgramClosesItsFilesAsDosDoes) {
-    RunOutcome outcome = RunAsProgram(*m_, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m_, [&](Machine& mm) {
         DosHandle h = DosCreate(mm, "TN15#3.TXT");
         DosWrite(mm, h, Bytes("saved"));
         Halt(mm, 0);

@@ -6,8 +6,8 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 
 TEST(Heap, LargestFreeBlockAfterFragmentation) {
     MachinePtr m = NewMachine("heap=64");
@@ -49,9 +49,9 @@ TEST(Heap, BlocksTakeWholeEightByteUnits) {
 TEST(Heap, FreeingWhatWasNotTakenIsARunTimeError) {
     MachinePtr m = NewMachine("heap=4");
     int outside = 0;
-    RunOutcome foreign = RunAsProgram(*m, [&](Machine& mm) { HeapFree(mm, &outside, 4); });
+    RunOutcome foreign = RunOnMachine(*m, [&](Machine& mm) { HeapFree(mm, &outside, 4); });
     EXPECT_EQ(foreign.exit_code, 204);
-    RunOutcome twice = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome twice = RunOnMachine(*m, [&](Machine& mm) {
         void* p = HeapAlloc(mm, 100);
         HeapFree(mm, p, 100);
         HeapFree(mm, p, 100);

@@ -4,8 +4,8 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 
 int Waiting(Machine& m) {
     int difference = PeekBda16(m, 0x1C) - PeekBda16(m, 0x1A);
@@ -60,7 +60,7 @@ TEST(Keyboard, ReadKeyWaitsForScheduledInput) {
     MachinePtr m = NewMachine();
     ScheduleHostWork(*m, 500000, [](Machine& mm) { PushKey(mm, 0x011B); });
     uint8_t key = 0;
-    RunAsProgram(*m, [&](Machine& mm) { key = ReadKey(mm); });
+    RunOnMachine(*m, [&](Machine& mm) { key = ReadKey(mm); });
     EXPECT_EQ(key, 27);
     EXPECT_GE(MachineTimeUs(*m), 500000u);
     EXPECT_LT(MachineTimeUs(*m), 501000u);
@@ -75,7 +75,7 @@ TEST(Keyboard, PollingLoopSeesAKeyAtOnce) {
         MachinePtr m = NewMachine();
         ScheduleHostWork(*m, at_us, [](Machine& mm) { PushKey(mm, 0x1C0D); });
         uint64_t seen_us = 0;
-        RunAsProgram(*m, [&](Machine& mm) {
+        RunOnMachine(*m, [&](Machine& mm) {
             for (int i = 0; i < phase; ++i) Call(mm, 0x03);
             // A menu loop: buttons and position one query each, then the keyboard.
             for (;;) {
@@ -96,7 +96,7 @@ TEST(Keyboard, AWaitingKeyKeepsMousePollsFromIdling) {
     MachinePtr m = NewMachine();
     ScheduleHostWork(*m, at_us, [](Machine& mm) { PushKey(mm, 0x1C0D); });
     uint64_t seen_us = 0;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         for (;;) {
             for (int i = 0; i < 64; ++i) Call(mm, 0x03);
             if (KeyPressed(mm)) break;

@@ -7,8 +7,8 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 
 struct TickCounter {
     Machine* m = nullptr;
@@ -47,7 +47,7 @@ TEST_P(TimerRate, VectorEightFollowsTheDivisor) {
     MachinePtr m = NewMachine();
     TickCounter counter;
     uint32_t deliveries_before = 0;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallCounter(mm, counter);
         SetTimerDivisor(mm, GetParam().divisor);
         Delay(mm, 100);  // the new count starts with the next period
@@ -73,7 +73,7 @@ TEST(Timer, NextInterruptWaitsForTheEndOfInterrupt) {
     MachinePtr m = NewMachine();
     TickCounter counter;
     counter.acknowledge = false;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallCounter(mm, counter);
         Delay(mm, 1000);
         EXPECT_EQ(counter.ticks, 1);
@@ -89,7 +89,7 @@ TEST(Timer, NextInterruptWaitsForTheEndOfInterrupt) {
 TEST(Timer, NothingArrivesWhileInterruptsAreDisabled) {
     MachinePtr m = NewMachine();
     TickCounter counter;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallCounter(mm, counter);
         DisableInterrupts(mm);
         int before = counter.ticks;
@@ -111,7 +111,7 @@ TEST(Timer, HandlerCanChainToTheBiosHandler) {
     MachinePtr m = NewMachine();
     Chain chain;
     chain.m = m.get();
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         chain.previous = GetIntVec(mm, 8);
         SetIntVec(mm, 8, InterruptVector{[](void* c) {
                                              auto* ch = static_cast<Chain*>(c);
@@ -175,7 +175,7 @@ void InstallProbe(Machine& m, MouseProbe& probe, uint16_t mask = 1) {
 TEST(MouseHandler, CalledAtTheNextBoundaryWithInterruptsOn) {
     MachinePtr m = NewMachine();
     MouseProbe probe;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallProbe(mm, probe);
         probe.program_has_interrupts_off = true;
         DisableInterrupts(mm);
@@ -204,7 +204,7 @@ TEST(MouseHandler, NeverNestedNorInsideTheTimerHandler) {
         MouseProbe* probe;
         int ticks = 0;
     } mover{m.get(), &probe};
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallProbe(mm, probe);
         SetIntVec(mm, 8, InterruptVector{[](void* c) {
                                              auto* t = static_cast<TimerMover*>(c);
@@ -238,7 +238,7 @@ TEST(MouseHandler, HostThreadMovementsArriveOnTheProgramThread) {
             std::this_thread::yield();
         }
     });
-    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
         InstallProbe(mm, probe);
         while (probe.calls < 50) KeyPressed(mm);
     });
@@ -252,7 +252,7 @@ TEST(MouseHandler, HostThreadMovementsArriveOnTheProgramThread) {
 TEST(MouseHandler, MaskZeroOrNoHandlerGetsNoCalls) {
     MachinePtr m = NewMachine();
     MouseProbe probe;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         InstallProbe(mm, probe, 0);
         SetHostMouse(mm, 300, 300);
         Random(mm, 2);

@@ -1,11 +1,10 @@
 // Small helpers for the machine's tests: a fresh machine and a program given as a lambda.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "machine/host_api.h"
+#include "tests/support/run_on_machine.h"
 
 namespace machine_test {
 
@@ -13,14 +12,6 @@ inline MachinePtr NewMachine(const std::string& variants = {}, MachineConfig con
     std::string error;
     if (!ParseMachineVariants(variants, config, error)) return nullptr;
     return CreateMachine(config);
-}
-
-// Runs `body` as the program of a run on `m`.
-inline RunOutcome RunAsProgram(Machine& m, std::function<void(Machine&)> body) {
-    static thread_local std::function<void(Machine&)>* current = nullptr;
-    current = &body;
-    return RunProgram(
-        m, [](Machine& machine, const std::vector<std::string>&) { (*current)(machine); }, {});
 }
 
 // WaitRetrace as the graphics driver does it: out of a retrace, then into the next one.

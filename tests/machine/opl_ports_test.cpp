@@ -6,8 +6,8 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 
 void AdlibWrite(Machine& m, uint8_t reg, uint8_t value) {
     OutPort(m, 0x388, reg);
@@ -103,7 +103,7 @@ TEST(OplPorts, WritesInTheTimerInterruptCarryTheTimeTheTickWasDue) {
     OplTicker ticker{m.get()};
     std::vector<OplRegWrite> writes;
     uint64_t late_by_us = 0;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         DisableInterrupts(mm);
         SetIntVec(mm, 8, InterruptVector{[](void* c) {
                                              auto* t = static_cast<OplTicker*>(c);

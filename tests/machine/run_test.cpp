@@ -6,8 +6,8 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 using machine_test::WaitRetrace;
 
 TEST(Variants, ParseTheMachineList) {
@@ -35,7 +35,7 @@ TEST(Variants, ParseTheMachineList) {
 TEST(Run, HaltEndsTheProgramWithItsCodeAndReason) {
     MachinePtr m = NewMachine();
     bool after = false;
-    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
         Halt(mm, 3, "no pack");
         after = true;
     });
@@ -47,7 +47,7 @@ TEST(Run, HaltEndsTheProgramWithItsCodeAndReason) {
 
 TEST(Run, HaltInsideAnInterruptHandlerEndsTheRunToo) {
     MachinePtr m = NewMachine();
-    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
         SetIntVec(mm, 8, InterruptVector{[](void* c) { Halt(*static_cast<Machine*>(c), 204); }, &mm});
         for (;;) KeyPressed(mm);
     });
@@ -55,7 +55,7 @@ TEST(Run, HaltInsideAnInterruptHandlerEndsTheRunToo) {
     // The machine works normally afterwards.
     DisableInterrupts(*m);
     EnableInterrupts(*m);
-    EXPECT_EQ(RunAsProgram(*m, [](Machine& mm) { Delay(mm, 10); }).exit_code, 0);
+    EXPECT_EQ(RunOnMachine(*m, [](Machine& mm) { Delay(mm, 10); }).exit_code, 0);
 }
 
 TEST(Run, LeaveRequestIsRaisedOnceAtTheNextCall) {
@@ -63,7 +63,7 @@ TEST(Run, LeaveRequestIsRaisedOnceAtTheNextCall) {
     int raised = 0;
     bool saved = false;
     ScheduleHostWork(*m, 1000000, [](Machine& mm) { RequestLeave(mm); });
-    RunOutcome outcome = RunAsProgram(*m, [&](Machine& mm) {
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
         try {
             for (;;) {
                 if (KeyPressed(mm)) ReadKey(mm);
@@ -89,7 +89,7 @@ TEST(Run, LeaveIsNotRaisedInsideAnInterruptHandler) {
         int ticks = 0;
         bool escaped = false;
     } probe{m.get()};
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         SetIntVec(mm, 8, InterruptVector{[](void* c) {
                                              auto* p = static_cast<Probe*>(c);
                                              if (++p->ticks == 2) RequestLeave(*p->m);
@@ -113,7 +113,7 @@ TEST(Run, LeaveIsNotRaisedInsideAnInterruptHandler) {
 TEST(Run, LeaveWaitsForInterruptsToBeEnabled) {
     MachinePtr m = NewMachine();
     bool raised_at_sti = false;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         DisableInterrupts(mm);
         RequestLeave(mm);
         Random(mm, 2);
@@ -131,7 +131,7 @@ TEST(Run, TimeLimitAbortsAHungProgram) {
     MachineConfig config;
     config.time_limit_ms = 2000;
     MachinePtr m = NewMachine({}, config);
-    RunOutcome busy = RunAsProgram(*m, [](Machine& mm) {
+    RunOutcome busy = RunOnMachine(*m, [](Machine& mm) {
         for (;;) Random(mm, 5);
     });
     EXPECT_TRUE(busy.timed_out);
@@ -143,7 +143,7 @@ TEST(Run, TimeLimitAbortsAHungProgram) {
 TEST(Run, ExceptionFromTheProgramIsReported) {
     MachinePtr m = NewMachine();
     RunOutcome outcome =
-        RunAsProgram(*m, [](Machine&) { throw std::runtime_error("index out of range"); });
+        RunOnMachine(*m, [](Machine&) { throw std::runtime_error("index out of range"); });
     EXPECT_NE(outcome.exit_code, 0);
     EXPECT_NE(outcome.reason.find("index out of range"), std::string::npos);
 }
@@ -156,7 +156,7 @@ TEST(Run, HostWorkRunsInTimeOrderAtBoundaries) {
             EXPECT_GE(MachineTimeUs(mm), at);
             seen.push_back(at);
         });
-    RunAsProgram(*m, [](Machine& mm) {
+    RunOnMachine(*m, [](Machine& mm) {
         while (MachineTimeMs(mm) < 400) KeyPressed(mm);
     });
     EXPECT_EQ(seen, (std::vector<uint64_t>{100000, 200000, 200000, 300000}));
@@ -206,7 +206,7 @@ TEST(FrameFeed, NewFrameOnlyWhenTheScreenChanged) {
     MachinePtr m = NewMachine();
     SetFrameFeed(*m, true);
     Frame f;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         WaitRetrace(mm);
         WaitRetrace(mm);
         ASSERT_TRUE(LatestFrame(mm, f, 0));

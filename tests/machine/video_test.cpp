@@ -9,9 +9,9 @@
 
 namespace {
 
+using fixture::RunOnMachine;
 using machine_test::DacColour;
 using machine_test::NewMachine;
-using machine_test::RunAsProgram;
 using machine_test::SetDac;
 using machine_test::WaitRetrace;
 
@@ -116,7 +116,7 @@ TEST(Vbe, ModeSetKeepsMemoryOnlyWithBit15) {
 TEST(Vbe, PageFlippingShowsThePageAtTheNextRetrace) {
     MachinePtr m = NewMachine();
     Frame before, after;
-    RunAsProgram(*m, [&](Machine& mm) {
+    RunOnMachine(*m, [&](Machine& mm) {
         ASSERT_EQ(VbeSetMode(mm, 0x100), 0x004F);
         SetDac(mm, 1, 63, 0, 0);
         SetDac(mm, 2, 0, 0, 63);

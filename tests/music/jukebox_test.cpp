@@ -8,6 +8,7 @@
 #include "music/player.h"
 #include "music_test_support.h"
 #include "tests/reader/session.h"
+#include "tests/support/bios_keys.h"
 #include "tests/support/run_on_machine.h"
 
 namespace {
@@ -18,8 +19,8 @@ using tn15_test::Session;
 using tn15_test::ShownIndex;
 using tn15_test::Snapshot;
 
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kEnter = 0x1C0D;
+using bios_keys::kEnter;
+using bios_keys::kEsc;
 
 std::vector<fixture::Member> IssueWithTunes() {
     auto members = fixture::IssueMembers();

@@ -18,25 +18,19 @@
 #include "reader/main_loop.h"
 #include "reader/state.h"
 #include "reader/tn15.h"
+#include "tests/support/bios_keys.h"
 #include "tests/support/fixture_issue.h"
+#include "tests/support/run_on_machine.h"
 
 namespace tn15_test {
 
 namespace bios {
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kEnd = 0x4F00;
+using namespace bios_keys;
 constexpr uint16_t kY = 0x1579;
 constexpr uint16_t kN = 0x314E;
 constexpr uint16_t kSmallN = 0x316E;
 constexpr uint16_t kI = 0x1749;
 constexpr uint16_t kQ = 0x1071;
-constexpr uint16_t kF1 = 0x3B00;
-constexpr uint16_t AltF(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
 }  // namespace bios
 
 struct Snapshot {
@@ -109,24 +103,18 @@ public:
     }
 
     RunOutcome Run() {
-        machine_ = CreateMachine(config_);
-        for (auto& step : steps_) ScheduleHostWork(*machine_, step.at_us, step.work);
-        outcome_ = RunProgram(*machine_, tn15::Tn15Main, {});
+        outcome_ = RunProgram(NewMachine(), tn15::Tn15Main, {});
         return outcome_;
     }
 
     // Runs the start-up, then `body` on the program's state instead of the main loop.
     RunOutcome RunAfterStartUp(const std::function<void(Machine&, tn15::Tn15State&)>& body) {
-        machine_ = CreateMachine(config_);
-        for (auto& step : steps_) ScheduleHostWork(*machine_, step.at_us, step.work);
-        static const std::function<void(Machine&, tn15::Tn15State&)>* current = nullptr;
-        current = &body;
-        outcome_ = RunProgram(*machine_, [](Machine& m, const std::vector<std::string>&) {
+        outcome_ = fixture::RunOnMachine(NewMachine(), [&body](Machine& m) {
             auto state = std::make_unique<tn15::Tn15State>();
             bool settings_ready = false;
             tn15::StartUp(m, *state, settings_ready);
-            (*current)(m, *state);
-        }, {});
+            body(m, *state);
+        });
         return outcome_;
     }
 
@@ -155,6 +143,13 @@ public:
     }
 
 private:
+    // A fresh machine with the steps scheduled on it.
+    Machine& NewMachine() {
+        machine_ = CreateMachine(config_);
+        for (auto& step : steps_) ScheduleHostWork(*machine_, step.at_us, step.work);
+        return *machine_;
+    }
+
     struct Step {
         uint64_t at_us;
         std::function<void(Machine&)> work;

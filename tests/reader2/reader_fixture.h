@@ -15,6 +15,7 @@
 #include "reader/article.h"
 #include "reader/content_table.h"
 #include "tests/reader/session.h"
+#include "tests/support/bios_keys.h"
 
 namespace reader2 {
 
@@ -22,23 +23,10 @@ using tn15_test::Session;
 using tn15_test::Snapshot;
 
 namespace keys {
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kPgUp = 0x4900;
-constexpr uint16_t kLeft = 0x4B00;
-constexpr uint16_t kRight = 0x4D00;
-constexpr uint16_t kEnd = 0x4F00;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kPgDn = 0x5100;
-constexpr uint16_t kF1 = 0x3B00;
+using namespace bios_keys;
 constexpr uint16_t kBigP = 0x1950;
 constexpr uint16_t kSmallP = 0x1970;
 constexpr uint16_t kSmallA = 0x1E61;
-constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>((0x5D + n) << 8); }
-constexpr uint16_t AltF(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
 }  // namespace keys
 
 // Host pointer places: the pointer's top-left corner goes where the host pointer is (the hot
@@ -72,7 +60,7 @@ inline void ClickAt(Session& session, Place p, bool right = false, uint32_t afte
     session.At(120, [](Machine& m) { SetHostButtons(m, false, false); });
 }
 
-// ---- articles ---------------------------------------------------------------------------
+// Articles
 
 inline std::vector<uint8_t> ArticleMember(const std::vector<std::string>& lines,
                                           std::string_view line_end = "\r\n") {
@@ -131,7 +119,7 @@ inline std::optional<std::vector<uint8_t>> SamplePackMember(const std::string& n
     return std::vector<uint8_t>(pack.begin() + e.offset, pack.begin() + e.offset + e.size_bytes);
 }
 
-// ---- article pictures -------------------------------------------------------------------
+// Article pictures
 
 struct ArticlePicture {
     uint16_t width = 0, height = 0;
@@ -189,7 +177,7 @@ struct ReaderIssue {
     }
 };
 
-// ---- what a reader page shows -----------------------------------------------------------
+// What a reader page shows
 
 inline const std::vector<uint8_t>& FontGlyphs(int face) {
     static std::map<int, std::vector<uint8_t>> fonts;
