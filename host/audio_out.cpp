@@ -40,7 +40,7 @@ int64_t HostClockNs() {
 
 struct AudioOut {
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec obtained{};
     float volume = 1.0f;
     bool muted = false;
     std::atomic<int> gain_q8{kFullVolume};
@@ -125,14 +125,15 @@ void FillDevice(void* userdata, Uint8* out, int len) {
         offset = a.clock_offset_ns;
     }
     if (!have_offset) {
-        std::memset(out, a.spec.silence, static_cast<size_t>(len));
+        std::memset(out, a.obtained.silence, static_cast<size_t>(len));
         return;
     }
     const uint64_t now_ns = static_cast<uint64_t>(std::max<int64_t>(0, HostClockNs() - offset));
-    const int frame_bytes = SDL_AUDIO_BITSIZE(a.spec.format) / 8 * a.spec.channels;
+    const int frame_bytes = SDL_AUDIO_BITSIZE(a.obtained.format) / 8 * a.obtained.channels;
     while (SDL_AudioStreamAvailable(a.stream) < len) {
         const int missing_frames = (len - SDL_AudioStreamAvailable(a.stream)) / frame_bytes + 1;
-        const size_t wanted = static_cast<size_t>(missing_frames) * kOplSampleRateHz / static_cast<size_t>(a.spec.freq) + 1;
+        const size_t wanted =
+            static_cast<size_t>(missing_frames) * kOplSampleRateHz / static_cast<size_t>(a.obtained.freq) + 1;
         RenderPiece(a, now_ns, std::max(wanted, kMinChunk));
     }
     SDL_AudioStreamGet(a.stream, out, len);
@@ -158,13 +159,13 @@ AudioOutPtr OpenAudioOut(Machine& m) {
     want.samples = kDeviceFrames;
     want.callback = FillDevice;
     want.userdata = a.get();
-    a->device = SDL_OpenAudioDevice(nullptr, 0, &want, &a->spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    a->device = SDL_OpenAudioDevice(nullptr, 0, &want, &a->obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (a->device == 0) return nullptr;
-    a->stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a->spec.format,
-                                   a->spec.channels, a->spec.freq);
+    a->stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a->obtained.format,
+                                   a->obtained.channels, a->obtained.freq);
     if (!a->stream) return nullptr;
     // A device that insists on a long buffer needs a longer follow distance.
-    a->follow_ms = std::max(kFollowMs, 1000.0 * a->spec.samples / a->spec.freq + 20.0);
+    a->follow_ms = std::max(kFollowMs, 1000.0 * a->obtained.samples / a->obtained.freq + 20.0);
     AudioOutPump(*a, m);
     SDL_PauseAudioDevice(a->device, 0);
     return a;

@@ -17,10 +17,10 @@ using tn15::PitchOf;
 
 constexpr uint8_t kC = 1, kD = 3, kA = 10;
 
-ModuleSpec WithInstrument() {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = TestInstrument(1, true);
-    return spec;
+ModulePlan WithInstrument() {
+    ModulePlan plan = SilentModule();
+    plan.instruments[0] = TestInstrument(1, true);
+    return plan;
 }
 
 // Plays a module copied into a block of exactly its size, so a read past its end is caught.
@@ -56,12 +56,12 @@ TEST_F(LimitTest, TracksTheModuleDoesNotHoldAreEmpty) {
     };
     const Case cases[] = {{"a track number above 575", 600}, {"a track not in the file", 7}};
     for (const Case& c : cases) {
-        ModuleSpec spec = WithInstrument();
-        spec.tracks.push_back({600, Rows({Event(kA, 4, 1, 0, 0), Gap(63)})});
-        spec.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
-        spec.patterns[0][0] = c.named_track;
-        spec.patterns[0][1] = 1;
-        Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
+        ModulePlan plan = WithInstrument();
+        plan.tracks.push_back({600, Rows({Event(kA, 4, 1, 0, 0), Gap(63)})});
+        plan.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
+        plan.patterns[0][0] = c.named_track;
+        plan.patterns[0][1] = 1;
+        Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
             const auto writes = Ticks(m, 6);
             EXPECT_FALSE(PitchWritten(writes, 0).has_value()) << c.what;
             EXPECT_EQ(PitchWritten(writes, 1), PitchOf(kC, 3)) << c.what;
@@ -71,27 +71,27 @@ TEST_F(LimitTest, TracksTheModuleDoesNotHoldAreEmpty) {
 }
 
 TEST_F(LimitTest, ATrackCountOfZeroPlaysSilence) {
-    ModuleSpec spec = WithInstrument();
-    spec.song_length = 2;
-    spec.order = {0, 0};
-    spec.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    spec.track_count = 0;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
+    ModulePlan plan = WithInstrument();
+    plan.song_length = 2;
+    plan.order = {0, 0};
+    plan.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    plan.track_count = 0;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
         EXPECT_TRUE(Ticks(m, 5 + 6 * 64 + 1).empty());
         EXPECT_EQ(s.order_position, 1);
     });
 }
 
 TEST_F(LimitTest, ARunByteOf80hCountsAsOneRow) {
-    ModuleSpec spec = WithInstrument();
-    spec.tracks.push_back({1, Rows({{0x80}, Event(kC, 3, 1, 1, 5), Gap(62)})});
-    spec.tracks.push_back({2, std::vector<uint8_t>(64, 0x80)});
-    spec.tracks.push_back({3, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    spec.patterns[0][1] = 2;
-    spec.patterns[0][2] = 3;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
+    ModulePlan plan = WithInstrument();
+    plan.tracks.push_back({1, Rows({{0x80}, Event(kC, 3, 1, 1, 5), Gap(62)})});
+    plan.tracks.push_back({2, std::vector<uint8_t>(64, 0x80)});
+    plan.tracks.push_back({3, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    plan.patterns[0][1] = 2;
+    plan.patterns[0][2] = 3;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
         const auto row0 = Ticks(m, 6);
         EXPECT_FALSE(PitchWritten(row0, 0).has_value());
         EXPECT_EQ(PitchWritten(row0, 2), PitchOf(kD, 3));  // found after 64 one-row runs
@@ -102,33 +102,33 @@ TEST_F(LimitTest, ARunByteOf80hCountsAsOneRow) {
 }
 
 TEST_F(LimitTest, ATrackWhoseLastRunOvershootsEndsAfterThatRun) {
-    ModuleSpec spec = WithInstrument();
-    spec.tracks.push_back({1, Rows({Gap(60), Gap(10)})});
-    spec.tracks.push_back({2, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    spec.patterns[0][1] = 2;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
+    ModulePlan plan = WithInstrument();
+    plan.tracks.push_back({1, Rows({Gap(60), Gap(10)})});
+    plan.tracks.push_back({2, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    plan.patterns[0][1] = 2;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
         EXPECT_EQ(PitchWritten(Ticks(m, 6), 1), PitchOf(kD, 3));
     });
 }
 
 TEST_F(LimitTest, ALaterTrackWithTheSameNumberWins) {
-    ModuleSpec spec = WithInstrument();
-    spec.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
-    spec.tracks.push_back({1, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
+    ModulePlan plan = WithInstrument();
+    plan.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
+    plan.tracks.push_back({1, Rows({Event(kD, 3, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
         EXPECT_EQ(PitchWritten(Ticks(m, 6), 0), PitchOf(kD, 3));
     });
 }
 
 TEST_F(LimitTest, AnOrderEntryBeyondThePatternTablePlaysAnEmptyPattern) {
-    ModuleSpec spec = WithInstrument();
-    spec.song_length = 2;
-    spec.order = {0, 9};
-    spec.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
+    ModulePlan plan = WithInstrument();
+    plan.song_length = 2;
+    plan.order = {0, 9};
+    plan.tracks.push_back({1, Rows({Event(kC, 3, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
         EXPECT_EQ(PitchWritten(Ticks(m, 6), 0), PitchOf(kC, 3));
         EXPECT_TRUE(Ticks(m, 6 * 64).empty());
         EXPECT_EQ(s.order_position, 1);
@@ -138,14 +138,14 @@ TEST_F(LimitTest, AnOrderEntryBeyondThePatternTablePlaysAnEmptyPattern) {
 }
 
 TEST_F(LimitTest, ASongLengthAbove138PlaysTheOrderListItHas) {
-    ModuleSpec spec = WithInstrument();
-    spec.song_length = 200;
-    spec.order.assign(138, 0);
-    spec.order[137] = 1;
-    spec.patterns.resize(2);
-    spec.tracks.push_back({1, Rows({Event(0, 0, 0, 6, 5), Gap(63)})});
-    spec.patterns[1][2] = 1;
-    Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
+    ModulePlan plan = WithInstrument();
+    plan.song_length = 200;
+    plan.order.assign(138, 0);
+    plan.order[137] = 1;
+    plan.patterns.resize(2);
+    plan.tracks.push_back({1, Rows({Event(0, 0, 0, 6, 5), Gap(63)})});
+    plan.patterns[1][2] = 1;
+    Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
         Ticks(m, 6);
         s.order_position = 137;
         s.row = 63;
@@ -172,10 +172,10 @@ TEST_F(LimitTest, InstrumentsAbove26AndNotesAbove12NameNothing) {
     // Without a note the named instrument only has its volume applied (two level writes).
     const Case cases[] = {{kC, 27, 0}, {kC, 31, 0}, {13, 1, 2}, {15, 1, 2}};
     for (const Case& c : cases) {
-        ModuleSpec spec = WithInstrument();
-        spec.tracks.push_back({1, Rows({Event(c.note, 3, c.instrument, 0, 0), Gap(63)})});
-        spec.patterns[0][0] = 1;
-        Play(BuildModule(spec), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
+        ModulePlan plan = WithInstrument();
+        plan.tracks.push_back({1, Rows({Event(c.note, 3, c.instrument, 0, 0), Gap(63)})});
+        plan.patterns[0][0] = 1;
+        Play(BuildModule(plan), [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState& s) {
             const auto writes = Ticks(m, 6);
             EXPECT_EQ(writes.size(), c.writes) << int(c.note) << " " << int(c.instrument);
             EXPECT_FALSE(PitchWritten(writes, 0).has_value());
@@ -185,10 +185,10 @@ TEST_F(LimitTest, InstrumentsAbove26AndNotesAbove12NameNothing) {
 }
 
 TEST(ModuleFit, NeedsItsTablesAndTheTrackCount) {
-    ModuleSpec spec = SilentModule();
-    spec.patterns.resize(201);
-    spec.tracks.clear();
-    const auto bytes = BuildModule(spec);
+    ModulePlan plan = SilentModule();
+    plan.patterns.resize(201);
+    plan.tracks.clear();
+    const auto bytes = BuildModule(plan);
     ASSERT_EQ(bytes.size(), 1072u + 18 * 201 + 2);
     const auto fits = [&](size_t size) {
         return tn15::AmdModuleFits({bytes.data(), static_cast<uint16_t>(size)});
@@ -201,10 +201,10 @@ TEST(ModuleFit, NeedsItsTablesAndTheTrackCount) {
 
 TEST_F(LimitTest, ATrackCutByTheEndOfTheModuleEndsThere) {
     for (size_t cut = 1; cut <= 3; ++cut) {
-        ModuleSpec spec = WithInstrument();
-        spec.tracks.push_back({1, Rows({Event(kC, 3, 1, 1, 3), Event(kD, 3, 1, 0, 0)})});
-        spec.patterns[0][0] = 1;
-        auto bytes = BuildModule(spec);
+        ModulePlan plan = WithInstrument();
+        plan.tracks.push_back({1, Rows({Event(kC, 3, 1, 1, 3), Event(kD, 3, 1, 0, 0)})});
+        plan.patterns[0][0] = 1;
+        auto bytes = BuildModule(plan);
         bytes.resize(bytes.size() - cut);
         Play(bytes, [&](Machine& m, tn15::PlayerEngine&, tn15::PlayerState&) {
             EXPECT_EQ(PitchWritten(Ticks(m, 6), 0), PitchOf(kC, 3));

@@ -12,30 +12,30 @@
 
 namespace music_test {
 
-ModuleSpec SilentModule() {
-    ModuleSpec spec;
-    spec.tracks.push_back({0, Gap(64)});
-    return spec;
+ModulePlan SilentModule() {
+    ModulePlan plan;
+    plan.tracks.push_back({0, Gap(64)});
+    return plan;
 }
 
-std::vector<uint8_t> BuildModule(const ModuleSpec& spec) {
+std::vector<uint8_t> BuildModule(const ModulePlan& plan) {
     std::vector<uint8_t> bytes(1072, 0);
     for (size_t i = 0; i < 26; ++i) {
-        std::copy(spec.instruments[i].begin(), spec.instruments[i].end(),
+        std::copy(plan.instruments[i].begin(), plan.instruments[i].end(),
                   bytes.begin() + 48 + 34 * i + 23);
     }
-    bytes[932] = spec.song_length;
-    bytes[933] = static_cast<uint8_t>(spec.patterns.size() - 1);
-    std::copy(spec.order.begin(), spec.order.end(), bytes.begin() + 934);
+    bytes[932] = plan.song_length;
+    bytes[933] = static_cast<uint8_t>(plan.patterns.size() - 1);
+    std::copy(plan.order.begin(), plan.order.end(), bytes.begin() + 934);
     auto put_word = [&](uint16_t w) {
         bytes.push_back(static_cast<uint8_t>(w & 0xFF));
         bytes.push_back(static_cast<uint8_t>(w >> 8));
     };
-    for (const auto& pattern : spec.patterns) {
+    for (const auto& pattern : plan.patterns) {
         for (uint16_t track : pattern) put_word(track);
     }
-    put_word(spec.track_count.value_or(static_cast<uint16_t>(spec.tracks.size())));
-    for (const TrackSpec& track : spec.tracks) {
+    put_word(plan.track_count.value_or(static_cast<uint16_t>(plan.tracks.size())));
+    for (const TrackPlan& track : plan.tracks) {
         put_word(track.number);
         bytes.insert(bytes.end(), track.rows.begin(), track.rows.end());
     }
@@ -43,11 +43,11 @@ std::vector<uint8_t> BuildModule(const ModuleSpec& spec) {
 }
 
 std::vector<uint8_t> TuneModule(uint8_t tune) {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = TestInstrument(1, true);
-    spec.tracks.push_back({1, Rows({Event(tune, 2, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    return BuildModule(spec);
+    ModulePlan plan = SilentModule();
+    plan.instruments[0] = TestInstrument(1, true);
+    plan.tracks.push_back({1, Rows({Event(tune, 2, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    return BuildModule(plan);
 }
 
 std::vector<uint8_t> Event(uint8_t note, uint8_t octave, uint8_t instrument, uint8_t effect,
@@ -172,8 +172,8 @@ std::vector<uint16_t> TimerDivisors(const Machine& m) {
     return divisors;
 }
 
-void TickDriver::Start(Machine& m, const ModuleSpec& spec) {
-    module = BuildModule(spec);
+void TickDriver::Start(Machine& m, const ModulePlan& plan) {
+    module = BuildModule(plan);
     tn15::PlayerStart(m, engine, {module.data(), static_cast<uint16_t>(module.size())}, state);
     DisableInterrupts(m);
     TakeWrites(m);

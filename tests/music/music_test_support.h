@@ -17,23 +17,23 @@ namespace music_test {
 // The 11 register bytes of an instrument record (bytes 23-33).
 using InstrumentBytes = std::array<uint8_t, 11>;
 
-struct TrackSpec {
+struct TrackPlan {
     uint16_t number = 0;
     std::vector<uint8_t> rows;  // packed rows
 };
 
-struct ModuleSpec {
+struct ModulePlan {
     std::array<InstrumentBytes, 26> instruments{};
     uint8_t song_length = 1;
     std::vector<uint8_t> order = {0};
     std::vector<std::array<uint16_t, 9>> patterns = {{}};  // highest pattern = size - 1
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackPlan> tracks;
     std::optional<uint16_t> track_count;  // written instead of tracks.size() when set
 };
 
 // A silent 64-row track, number 0, which every channel of a default pattern names.
-ModuleSpec SilentModule();
-std::vector<uint8_t> BuildModule(const ModuleSpec& spec);
+ModulePlan SilentModule();
+std::vector<uint8_t> BuildModule(const ModulePlan& plan);
 
 // Tune k of the issue, made small: note k of octave 2 on channel 0 at its first row.
 std::vector<uint8_t> TuneModule(uint8_t tune);
@@ -81,7 +81,7 @@ struct TickDriver {
     tn15::PlayerEngine engine;
     tn15::PlayerState state;
 
-    void Start(Machine& m, const ModuleSpec& spec);
+    void Start(Machine& m, const ModulePlan& plan);
     // One timer interrupt's work; returns the register writes it made.
     std::vector<RegWrite> Tick(Machine& m);
     // Plays `count` ticks; returns all their writes in order.

@@ -13,11 +13,11 @@ namespace {
 using namespace music_test;
 
 std::vector<uint8_t> OneNote() {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = {0x01, 0x10, 0xF2, 0x24, 0x00, 0x01, 0x00, 0xF2, 0x24, 0x00, 0x06};
-    spec.tracks.push_back({1, Rows({Event(10, 4, 1, 0, 0), Gap(63)})});
-    spec.patterns[0][0] = 1;
-    return BuildModule(spec);
+    ModulePlan plan = SilentModule();
+    plan.instruments[0] = {0x01, 0x10, 0xF2, 0x24, 0x00, 0x01, 0x00, 0xF2, 0x24, 0x00, 0x06};
+    plan.tracks.push_back({1, Rows({Event(10, 4, 1, 0, 0), Gap(63)})});
+    plan.patterns[0][0] = 1;
+    return BuildModule(plan);
 }
 
 int PeakOf(const std::vector<int16_t>& samples) {

@@ -14,13 +14,13 @@ constexpr uint8_t kC = 1, kD = 3, kDSharp = 4, kFSharp = 7, kA = 10, kB = 12;
 
 // A module whose channel `channel` plays `rows` (padded with a run to 64 rows by the caller),
 // all other channels silent, instrument 1 sounding with both operators.
-ModuleSpec OneChannel(uint8_t channel, std::vector<uint8_t> rows) {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = TestInstrument(1, true);
-    spec.instruments[1] = TestInstrument(2, false);
-    spec.tracks.push_back({1, std::move(rows)});
-    spec.patterns[0][channel] = 1;
-    return spec;
+ModulePlan OneChannel(uint8_t channel, std::vector<uint8_t> rows) {
+    ModulePlan plan = SilentModule();
+    plan.instruments[0] = TestInstrument(1, true);
+    plan.instruments[1] = TestInstrument(2, false);
+    plan.tracks.push_back({1, std::move(rows)});
+    plan.patterns[0][channel] = 1;
+    return plan;
 }
 
 // The pitch sounded on a channel after each of `count` ticks (-1: nothing written that tick).
@@ -32,9 +32,9 @@ std::vector<int> PitchPerTick(Machine& m, TickDriver& d, uint8_t channel, int co
 
 class PlayerTest : public ::testing::Test {
 protected:
-    void Play(const ModuleSpec& spec, const std::function<void(Machine&, TickDriver&)>& body) {
+    void Play(const ModulePlan& plan, const std::function<void(Machine&, TickDriver&)>& body) {
         RunOn(*machine_, [&](Machine& m) {
-            driver_.Start(m, spec);
+            driver_.Start(m, plan);
             body(m, driver_);
         });
     }
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(PlayerTest, NoteOnWritesTheInstrumentThenVolumeThenKeysOffAndOn) {
     for (uint8_t channel = 0; channel < 9; ++channel) {
-        const ModuleSpec spec = OneChannel(channel, Rows({Event(kA, 4, 1, 0, 0), Gap(63)}));
-        const auto& ins = spec.instruments[0];
+        const ModulePlan plan = OneChannel(channel, Rows({Event(kA, 4, 1, 0, 0), Gap(63)}));
+        const auto& ins = plan.instruments[0];
         const uint8_t m = tn15::OperatorBase[channel];
         const uint8_t c = static_cast<uint8_t>(m + 3);
         const std::vector<RegWrite> expected = {
@@ -68,7 +68,7 @@ TEST_F(PlayerTest, NoteOnWritesTheInstrumentThenVolumeThenKeysOffAndOn) {
         };
         TickDriver driver;
         RunOn(*machine_, [&](Machine& mach) {
-            driver.Start(mach, spec);
+            driver.Start(mach, plan);
             EXPECT_TRUE(driver.Ticks(mach, 5).empty());
             EXPECT_EQ(driver.Tick(mach), expected) << "channel " << int(channel);
             tn15::PlayerStop(mach, driver.engine);
@@ -77,8 +77,8 @@ TEST_F(PlayerTest, NoteOnWritesTheInstrumentThenVolumeThenKeysOffAndOn) {
 }
 
 TEST_F(PlayerTest, FirstRowPlaysOnTheSixthInterrupt) {
-    const ModuleSpec spec = OneChannel(0, Rows({Event(kA, 4, 1, 0, 0), Gap(63)}));
-    const auto module = BuildModule(spec);
+    const ModulePlan plan = OneChannel(0, Rows({Event(kA, 4, 1, 0, 0), Gap(63)}));
+    const auto module = BuildModule(plan);
     RunOn(*machine_, [&](Machine& m) {
         tn15::PlayerEngine engine;
         tn15::PlayerState state;
@@ -291,17 +291,17 @@ TEST_F(PlayerTest, VolumeSlidesOfTheExtendedEffect) {
 }
 
 TEST_F(PlayerTest, DepthBitsKeepTheirShadowAcrossTunes) {
-    ModuleSpec spec = SilentModule();
-    spec.tracks.push_back({1, Rows({Event(0, 0, 0, 9, 1), Event(0, 0, 0, 9, 0), Gap(62)})});
-    spec.tracks.push_back({2, Rows({Event(0, 0, 0, 9, 11), Gap(63)})});
-    spec.patterns[0][3] = 1;
-    spec.patterns[0][5] = 2;
-    Play(spec, [&](Machine& m, TickDriver& d) {
+    ModulePlan plan = SilentModule();
+    plan.tracks.push_back({1, Rows({Event(0, 0, 0, 9, 1), Event(0, 0, 0, 9, 0), Gap(62)})});
+    plan.tracks.push_back({2, Rows({Event(0, 0, 0, 9, 11), Gap(63)})});
+    plan.patterns[0][3] = 1;
+    plan.patterns[0][5] = 2;
+    Play(plan, [&](Machine& m, TickDriver& d) {
         EXPECT_EQ(d.Ticks(m, 6), (std::vector<RegWrite>{{0xBD, 0x80}, {0xBD, 0xC0}}));
         EXPECT_EQ(d.Ticks(m, 6), (std::vector<RegWrite>{{0xBD, 0x40}}));
         tn15::PlayerStop(m, d.engine);
 
-        ModuleSpec second = SilentModule();
+        ModulePlan second = SilentModule();
         second.tracks.push_back({1, Rows({Event(0, 0, 0, 9, 7), Gap(63)})});
         second.patterns[0][0] = 1;
         d.Start(m, second);
@@ -345,20 +345,20 @@ std::vector<uint8_t> RowMarkerTrack() {
     return rows;
 }
 
-ModuleSpec MarkedSong(uint8_t song_length) {
-    ModuleSpec spec = SilentModule();
-    spec.instruments[0] = TestInstrument(1, true);
-    spec.song_length = song_length;
-    spec.order = {0, 1, 2, 3};
-    spec.patterns.assign(kPatterns, {});
-    spec.tracks.push_back({1, RowMarkerTrack()});
+ModulePlan MarkedSong(uint8_t song_length) {
+    ModulePlan plan = SilentModule();
+    plan.instruments[0] = TestInstrument(1, true);
+    plan.song_length = song_length;
+    plan.order = {0, 1, 2, 3};
+    plan.patterns.assign(kPatterns, {});
+    plan.tracks.push_back({1, RowMarkerTrack()});
     for (uint8_t p = 0; p < kPatterns; ++p) {
-        spec.tracks.push_back({static_cast<uint16_t>(10 + p),
+        plan.tracks.push_back({static_cast<uint16_t>(10 + p),
                                Rows({Event(static_cast<uint8_t>(p + 1), 7, 1, 0, 0), Gap(63)})});
-        spec.patterns[p][0] = 1;
-        spec.patterns[p][1] = static_cast<uint16_t>(10 + p);
+        plan.patterns[p][0] = 1;
+        plan.patterns[p][1] = static_cast<uint16_t>(10 + p);
     }
-    return spec;
+    return plan;
 }
 
 struct Place {
@@ -384,17 +384,17 @@ Place PlayedAt(const std::vector<RegWrite>& writes) {
     return {pattern, row};
 }
 
-void PutJump(ModuleSpec& spec, uint8_t pattern, uint8_t channel, uint8_t row, uint8_t effect,
+void PutJump(ModulePlan& plan, uint8_t pattern, uint8_t channel, uint8_t row, uint8_t effect,
              uint8_t parameter) {
-    const uint16_t number = static_cast<uint16_t>(100 + spec.tracks.size());
+    const uint16_t number = static_cast<uint16_t>(100 + plan.tracks.size());
     std::vector<uint8_t> rows;
     if (row > 0) rows = Gap(row);
     const auto e = Event(0, 0, 0, effect, parameter);
     rows.insert(rows.end(), e.begin(), e.end());
     const auto rest = Gap(static_cast<uint8_t>(63 - row));
     if (row < 63) rows.insert(rows.end(), rest.begin(), rest.end());
-    spec.tracks.push_back({number, rows});
-    spec.patterns[pattern][channel] = number;
+    plan.tracks.push_back({number, rows});
+    plan.patterns[pattern][channel] = number;
 }
 
 TEST_F(PlayerTest, JumpsAndBreaks) {
@@ -418,12 +418,12 @@ TEST_F(PlayerTest, JumpsAndBreaks) {
         {"a break after a jump", 4, 0, 2, {{5, 3}, {6, 4}}, {-1, 4}},
     };
     for (const Case& c : cases) {
-        ModuleSpec spec = MarkedSong(c.song_length);
+        ModulePlan plan = MarkedSong(c.song_length);
         for (size_t i = 0; i < c.effects.size(); ++i) {
-            PutJump(spec, c.pattern, static_cast<uint8_t>(2 + i), c.row, c.effects[i].first,
+            PutJump(plan, c.pattern, static_cast<uint8_t>(2 + i), c.row, c.effects[i].first,
                     c.effects[i].second);
         }
-        Play(spec, [&](Machine& m, TickDriver& d) {
+        Play(plan, [&](Machine& m, TickDriver& d) {
             d.Ticks(m, 5);
             for (uint8_t p = 0; p < c.pattern; ++p) d.Ticks(m, 6 * 64);
             d.Ticks(m, 6 * c.row);
@@ -437,14 +437,14 @@ TEST_F(PlayerTest, JumpsAndBreaks) {
 }
 
 TEST_F(PlayerTest, ABreakToARowSkipsRunsAndStopsTickActionsForTheRestOfTheRow) {
-    ModuleSpec spec = MarkedSong(4);
-    PutJump(spec, 0, 2, 1, 6, 2);
+    ModulePlan plan = MarkedSong(4);
+    PutJump(plan, 0, 2, 1, 6, 2);
     // Channel 3 slides on in the jump's row; channel 4 of the next pattern starts inside a run.
-    spec.tracks.push_back({50, Rows({Gap(1), Event(kA, 4, 1, 1, 20), Gap(62)})});
-    spec.tracks.push_back({51, Rows({Gap(3), Event(kC, 2, 1, 0, 0), Gap(60)})});
-    spec.patterns[0][3] = 50;
-    spec.patterns[1][4] = 51;
-    Play(spec, [&](Machine& m, TickDriver& d) {
+    plan.tracks.push_back({50, Rows({Gap(1), Event(kA, 4, 1, 1, 20), Gap(62)})});
+    plan.tracks.push_back({51, Rows({Gap(3), Event(kC, 2, 1, 0, 0), Gap(60)})});
+    plan.patterns[0][3] = 50;
+    plan.patterns[1][4] = 51;
+    Play(plan, [&](Machine& m, TickDriver& d) {
         d.Ticks(m, 11);
         EXPECT_EQ(PlayedAt(d.Tick(m)).row, 1);
         EXPECT_TRUE(d.Ticks(m, 5).empty());
@@ -500,8 +500,8 @@ TEST_F(PlayerTest, SpeedAndTempo) {
 }
 
 TEST_F(PlayerTest, TempoChangesTheInterruptRate) {
-    const ModuleSpec spec = OneChannel(0, Rows({Event(0, 0, 0, 7, 100), Gap(63)}));
-    const auto module = BuildModule(spec);
+    const ModulePlan plan = OneChannel(0, Rows({Event(0, 0, 0, 7, 100), Gap(63)}));
+    const auto module = BuildModule(plan);
     RunOn(*machine_, [&](Machine& m) {
         tn15::PlayerEngine engine;
         tn15::PlayerState state;
