@@ -22,8 +22,6 @@ bool DetectMouse(Machine& m) {
 
 bool LeftButtonDown(Machine& m) { return (QueryMouse(m).bx & 1) != 0; }
 bool RightButtonDown(Machine& m) { return (QueryMouse(m).bx & 2) != 0; }
-uint16_t MouseX(Machine& m) { return QueryMouse(m).cx; }
-uint16_t MouseY(Machine& m) { return QueryMouse(m).dx; }
 
 void SetMousePosition(Machine& m, uint16_t x, uint16_t y) {
     MouseRegs regs;

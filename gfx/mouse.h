@@ -11,8 +11,6 @@ namespace tn15 {
 bool DetectMouse(Machine& m);  // function 00h: true when a driver answers
 bool LeftButtonDown(Machine& m);
 bool RightButtonDown(Machine& m);
-uint16_t MouseX(Machine& m);
-uint16_t MouseY(Machine& m);
 void SetMousePosition(Machine& m, uint16_t x, uint16_t y);
 void SetMouseRange(Machine& m, uint16_t xmin, uint16_t ymin, uint16_t xmax, uint16_t ymax);
 

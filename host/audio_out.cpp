@@ -41,7 +41,6 @@ int64_t HostClockNs() {
 struct AudioOut {
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec obtained{};
-    float volume = 1.0f;
     bool muted = false;
     std::atomic<int> gain_q8{kFullVolume};
 
@@ -186,14 +185,5 @@ void AudioOutPump(AudioOut& a, Machine& m) {
 
 void AudioOutToggleMute(AudioOut& a) {
     a.muted = !a.muted;
-    a.gain_q8.store(a.muted ? 0 : static_cast<int>(a.volume * kFullVolume + 0.5f));
+    a.gain_q8.store(a.muted ? 0 : kFullVolume);
 }
-
-bool AudioOutMuted(const AudioOut& a) { return a.muted; }
-
-void AudioOutSetVolume(AudioOut& a, float volume) {
-    a.volume = std::clamp(volume, 0.0f, 1.0f);
-    if (!a.muted) a.gain_q8.store(static_cast<int>(a.volume * kFullVolume + 0.5f));
-}
-
-float AudioOutVolume(const AudioOut& a) { return a.volume; }

@@ -22,7 +22,3 @@ AudioOutPtr OpenAudioOut(Machine& m);
 void AudioOutPump(AudioOut& a, Machine& m);
 
 void AudioOutToggleMute(AudioOut& a);
-bool AudioOutMuted(const AudioOut& a);
-// 0.0 (silent) to 1.0 (full level).
-void AudioOutSetVolume(AudioOut& a, float volume);
-float AudioOutVolume(const AudioOut& a);
