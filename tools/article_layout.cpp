@@ -4,6 +4,7 @@
 
 #include "pack/pack.h"
 #include "tools/cwi.h"
+#include "tools/text_lines.h"
 
 namespace {
 
@@ -144,11 +145,8 @@ LayoutResult LayOutArticle(std::string_view source_name, std::string_view utf8,
     };
     std::size_t line_number = 0;
     while (!utf8.empty()) {
-        const std::size_t end = utf8.find('\n');
-        std::string_view line = utf8.substr(0, end);
-        utf8 = end == std::string_view::npos ? std::string_view{} : utf8.substr(end + 1);
+        const std::string_view line = TakeLine(utf8);
         ++line_number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
         std::string cwi;
         CwiFailure failure;
         if (!EncodeCwiLine(line, cwi, failure)) {

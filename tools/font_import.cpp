@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/text_lines.h"
+
 namespace {
 
 constexpr std::array<uint8_t, 2> kPsf1Magic = {0x36, 0x04};
@@ -243,11 +245,8 @@ bool ParseHexFont(std::string_view text, SourceFont& font, std::string& error) {
     font.clear();
     std::size_t line_number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::string_view line = TakeLine(text);
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon > 6) {

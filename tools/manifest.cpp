@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "pack/pack.h"
+#include "tools/text_lines.h"
 
 namespace {
 
@@ -88,12 +89,8 @@ bool ParseManifest(std::string_view text, const std::filesystem::path& folder,
     manifest = {folder, {}};
     std::size_t line_number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::string_view content = Trim(TakeLine(text));
         ++line_number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const std::string_view content = Trim(line);
         if (content.empty() || content.front() == '#') continue;
         const std::string where = std::string(file_name) + ":" + std::to_string(line_number) + ": ";
         std::string_view rest = content;
