@@ -52,13 +52,11 @@ void DrawPage(Machine& m, Tn15State& state) {
     const uint8_t playing = ShownTune(state.music);
     for (uint8_t tune = 0; tune <= kTuneCount; ++tune) DrawButton(m, state, tune, tune == playing);
 
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kHeading = Cwi("Vurlitzer, azaz a zenék");
     static constexpr auto kSilence = Cwi("Psszt! Csendet kérek!");
     static constexpr auto kOwnTunes = Cwi("Saját alkotásaink:");
     static constexpr auto kOtherTunes = Cwi("Meg amik nem:");
-    DrawText(m, d, 8, 48, kTitle, 254);
-    DrawText(m, d, 328, 48, kHeading, 254);
+    DrawWindowTitle(m, state, kHeading);
     DrawText(m, d, 260, 94, kSilence, 83);
     DrawText(m, d, 96, 126, kOwnTunes, 84);
     for (uint8_t tune = 1; tune <= kOwnTuneCount; ++tune) {

@@ -22,7 +22,6 @@ namespace tn15 {
 namespace {
 
 constexpr uint8_t kTextInk = 255;
-constexpr uint8_t kTitleInk = 254;
 
 uint16_t BoxX(uint8_t n) { return static_cast<uint16_t>(40 * n + 88); }
 constexpr uint16_t kBoxY = 288;
@@ -53,12 +52,10 @@ void DrawMenuBookmarkPage(Machine& m, Tn15State& state) {
 void DrawBookmarkPage(Machine& m, Tn15State& state, std::string_view heading,
                       const BookmarkHelp& lines) {
     Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kQuestion = Cwi("Mire is jók ezek a könyvjelzők?");
     static constexpr auto kAnswer =
         Cwi("Természetesen arra, hogy egy cikket, s azon belül egy pozíciót megjelöljenek.");
-    DrawText(m, d, 8, 48, kTitle, kTitleInk);
-    DrawText(m, d, 328, 48, heading, kTitleInk);
+    DrawWindowTitle(m, state, heading);
     DrawText(m, d, 196, 88, kQuestion, kTextInk);
     DrawText(m, d, 24, 120, kAnswer, kTextInk);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -43,7 +43,6 @@ MenuClick ClickedArea(const Tn15State& state, const MenuLayout& layout) {
 
 void DrawHelpPage(Machine& m, Tn15State& state) {
     Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kHeading = Cwi("Segítség!, avagy mi mit csinál?");
     static constexpr auto kSettingsText = Cwi("Beállítgatgatások");
     static constexpr auto kBackText1 = Cwi("Visszalépés, egy menüvel \"följebb\"");
@@ -51,8 +50,7 @@ void DrawHelpPage(Machine& m, Tn15State& state) {
     static constexpr auto kBookmarkText = Cwi("Könyvjelző föllapozása");
     static constexpr auto kJukeboxText = Cwi("Vurlitzer");
     static constexpr auto kExitText = Cwi("Bumm...");
-    DrawText(m, d, 8, 48, kTitle, 254);
-    DrawText(m, d, 328, 48, kHeading, 254);
+    DrawWindowTitle(m, state, kHeading);
     const auto emblem_bytes = static_cast<uint16_t>(ImageSize(290, 332, 362, 398));
     uint8_t* emblem = GetMemChecked(m, emblem_bytes);
     GetImage(m, d.vesa, 290, 332, 362, 398, emblem);

@@ -29,7 +29,6 @@ constexpr uint8_t kKeySave = 'P';
 constexpr uint8_t kKeySaveSmall = 'p';
 
 constexpr uint8_t kTextInk = 255;
-constexpr uint8_t kTitleInk = 254;
 constexpr uint8_t kPositionInk = 120;
 constexpr uint16_t kInterfaceMode = 0x100;
 constexpr uint16_t kMouseMaxX = 2496;
@@ -160,7 +159,6 @@ void ReturnToArticle(Machine& m, Tn15State& state, Reader& r) {
 
 void DrawHelpPage(Machine& m, Tn15State& state) {
     Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kHeading = Cwi("Segítség!, avagy mi mit csinál?");
     static constexpr auto kMoving = Cwi("Mozgás (ugye egyértelmű?)");
     static constexpr auto kDisabled = Cwi("Ez is, csak le van tiltva");
@@ -180,8 +178,7 @@ void DrawHelpPage(Machine& m, Tn15State& state) {
         {{0, 0, 18, 17}, kSaveText},
         {{0, 0, 14, 13}, kBookmarkText},
     }};
-    DrawText(m, d, 8, 48, kTitle, kTitleInk);
-    DrawText(m, d, 328, 48, kHeading, kTitleInk);
+    DrawWindowTitle(m, state, kHeading);
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto y = static_cast<uint16_t>(84 + 40 * i);
         for (size_t b = 0; b < 4; ++b) {
@@ -434,8 +431,7 @@ void DrawReaderHeader(Machine& m, Tn15State& state, uint8_t item) {
     ClearTitleSlots(m, state);
     if (item > kContentItems) return;
     const MenuItem& record = state.content[item];
-    DrawText(m, state.display, 8, 48, AsView(record.author), kTitleInk);
-    DrawText(m, state.display, 328, 48, AsView(record.subtitle), kTitleInk);
+    DrawTitleSlots(m, state, AsView(record.author), AsView(record.subtitle));
 }
 
 void SetReaderToolbar(Machine& m, Tn15State& state, int16_t top, bool large_picture,

@@ -112,7 +112,6 @@ void DrawSliders(Machine& m, Tn15State& state, const Screen& screen) {
 
 void DrawTexts(Machine& m, Tn15State& state) {
     Display& d = state.display;
-    static constexpr auto kTitle = Cwi("Tavir Nolke");
     static constexpr auto kHeading = Cwi("Birizga rovat, azaz a beállítások");
     static constexpr auto kFontHeading = Cwi("Választható betűtípusaink:");
     static constexpr auto kFont0 = Cwi("ASCII karakterkészlet");
@@ -127,8 +126,7 @@ void DrawTexts(Machine& m, Tn15State& state) {
     static constexpr auto kMenu = Cwi("Menü színe");
     const std::array<std::string_view, kFontCount> fonts = {kFont0, kFont1, kFont2,
                                                             kFont3, kFont4, kFont5};
-    DrawText(m, d, 8, 48, kTitle, 254);
-    DrawText(m, d, 328, 48, kHeading, 254);
+    DrawWindowTitle(m, state, kHeading);
     DrawText(m, d, 48, 94, kFontHeading, 83);
     for (uint8_t i = 0; i < kFontCount; ++i) {
         DrawText(m, d, 80, static_cast<uint16_t>(32 * i + 126), fonts[i], static_cast<uint8_t>(84 + i));

@@ -1,5 +1,7 @@
 #include "reader/window_page.h"
 
+#include "gfx/cwi_text.h"
+#include "gfx/font.h"
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "reader/keys.h"
@@ -11,6 +13,17 @@ namespace tn15 {
 void ClearTitleSlots(Machine& m, Tn15State& state) {
     FillBox(m, state.display.vesa, 0, 45, 135, 70, 0);
     FillBox(m, state.display.vesa, 320, 45, 639, 70, 0);
+}
+
+void DrawTitleSlots(Machine& m, Tn15State& state, std::string_view author, std::string_view title) {
+    constexpr uint8_t kHeaderInk = 254;
+    DrawText(m, state.display, 8, 48, author, kHeaderInk);
+    DrawText(m, state.display, 328, 48, title, kHeaderInk);
+}
+
+void DrawWindowTitle(Machine& m, Tn15State& state, std::string_view heading) {
+    static constexpr auto kMagazine = Cwi("Tavir Nolke");
+    DrawTitleSlots(m, state, kMagazine, heading);
 }
 
 void BeginWindowPage(Machine& m, Tn15State& state) {

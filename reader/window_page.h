@@ -2,6 +2,8 @@
 // pointer's copy stays on the shown page while the window is drawn on the other one.
 #pragma once
 
+#include <string_view>
+
 #include "machine/machine.h"
 
 namespace tn15 {
@@ -18,5 +20,9 @@ void PresentWindowPage(Machine& m, Tn15State& state);
 void WaitForWindowBack(Machine& m, Tn15State& state);
 // Colour 0 over the author and title slots of the title bar.
 void ClearTitleSlots(Machine& m, Tn15State& state);
+// Texts in the title bar's slots, in the header's ink.
+void DrawTitleSlots(Machine& m, Tn15State& state, std::string_view author, std::string_view title);
+// A window's title bar: the magazine's name and the window's heading.
+void DrawWindowTitle(Machine& m, Tn15State& state, std::string_view heading);
 
 }  // namespace tn15
