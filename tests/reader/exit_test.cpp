@@ -7,16 +7,6 @@
 namespace tn15_test {
 namespace {
 
-Session StartedSession(const std::string& name) {
-    MachineConfig config;
-    config.adlib = false;
-    config.log_calls = true;
-    Session session(name, config);
-    session.WriteIssue();
-    session.PassStartUp();
-    return session;
-}
-
 void ExpectFarewellScreen(Session& session) {
     const auto rows = session.TextRows();
     EXPECT_TRUE(rows[0].empty());

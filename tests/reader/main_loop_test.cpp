@@ -11,16 +11,6 @@ namespace {
 
 using tn15::Tn15State;
 
-Session StartedSession(const std::string& name) {
-    MachineConfig config;
-    config.adlib = false;
-    config.log_calls = true;
-    Session session(name, config);
-    session.WriteIssue();
-    session.PassStartUp();
-    return session;
-}
-
 void MakeItem(Tn15State& state, uint8_t item, ItemKind kind, std::string_view target) {
     state.content[item].kind = kind;
     Assign(state.content[item].target, target);

@@ -55,14 +55,6 @@ void ExpectMenuDrawn(const Snapshot& s, int menu) {
     EXPECT_EQ(ShownIndex(s, 320, g.RowTop(g.rows) + 16), 0);
 }
 
-Session StartedSession(const std::string& name, MachineConfig config = {}) {
-    config.adlib = false;
-    Session session(name, config);
-    session.WriteIssue();
-    session.PassStartUp();
-    return session;
-}
-
 TEST(MenuScreen, MainMenuShowsItsTenRowsCentredWithGameOverLast) {
     Session session = StartedSession("main_menu");
     session.Capture("menu");

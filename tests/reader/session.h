@@ -163,6 +163,18 @@ private:
     std::map<std::string, Snapshot> snapshots_;
 };
 
+// A session on the fixture issue, without an AdLib card and with the call log kept, that passes
+// the start-up: its next steps meet the main menu.
+inline Session StartedSession(const std::string& name) {
+    MachineConfig config;
+    config.adlib = false;
+    config.log_calls = true;
+    Session session(name, config);
+    session.WriteIssue();
+    session.PassStartUp();
+    return session;
+}
+
 // The palette indices of the page a snapshot's frame shows (0 or 1), found by matching the frame
 // against both pages through the DAC; -1 when neither matches.
 inline int ShownPage(const Snapshot& s) {
