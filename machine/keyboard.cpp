@@ -81,13 +81,7 @@ void PushKey(Machine& m, uint16_t bios_code) {
     // Keys of the enhanced keyboard (E0h prefix) reach the program as the older extended keys,
     // as the BIOS read service 00h gives them.
     if ((bios_code & 0xFF) == 0xE0 && (bios_code >> 8) != 0) bios_code &= 0xFF00;
-    {
-        std::lock_guard lock(m.host.mutex);
-        m.host.keys.push_back(bios_code);
-        m.host.input_pending.store(true);
-        ++m.host.wake_serial;
-    }
-    m.host.wake.notify_all();
+    pc::PostHostInput(m, [&](pc::HostShared& host) { host.keys.push_back(bios_code); });
 }
 
 bool KeyPressed(Machine& m) {

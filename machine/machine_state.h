@@ -296,6 +296,18 @@ void NoteDelivery(Machine& m);
 void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace);
 void RunDueHostWork(Machine& m);
 void WakeSleeper(Machine& m);
+// Host input: `change` edits the shared state under its lock, then the input is marked pending and
+// a sleeping program woken.
+template <class Change>
+void PostHostInput(Machine& m, Change&& change) {
+    {
+        std::lock_guard lock(m.host.mutex);
+        change(m.host);
+        m.host.input_pending.store(true);
+        ++m.host.wake_serial;
+    }
+    m.host.wake.notify_all();
+}
 
 // interrupts.cpp
 void DeliverDue(Machine& m);

@@ -97,27 +97,19 @@ void DeliverMouseEvents(Machine& m) {
 }  // namespace pc
 
 void SetHostMouse(Machine& m, int x_px, int y_px) {
-    {
-        std::lock_guard lock(m.host.mutex);
-        m.host.mouse_px = x_px;
-        m.host.mouse_py = y_px;
-        m.host.mouse_moved = true;
-        m.host.input_pending.store(true);
-        ++m.host.wake_serial;
-    }
-    m.host.wake.notify_all();
+    pc::PostHostInput(m, [&](pc::HostShared& host) {
+        host.mouse_px = x_px;
+        host.mouse_py = y_px;
+        host.mouse_moved = true;
+    });
 }
 
 void SetHostButtons(Machine& m, bool left, bool right) {
-    {
-        std::lock_guard lock(m.host.mutex);
-        m.host.left = left;
-        m.host.right = right;
-        m.host.buttons_changed = true;
-        m.host.input_pending.store(true);
-        ++m.host.wake_serial;
-    }
-    m.host.wake.notify_all();
+    pc::PostHostInput(m, [&](pc::HostShared& host) {
+        host.left = left;
+        host.right = right;
+        host.buttons_changed = true;
+    });
 }
 
 void MouseCall(Machine& m, MouseRegs& regs) {
