@@ -138,24 +138,31 @@ void DrawEditor(Tn15bState& s) {
     DrawGrid(s);
 }
 
+// The bar over entry `sel` of a list below `label_row` follows the arrow keys and a left click;
+// true when an entry was clicked, which chooses it.
+bool MoveBar(Tn15bState& s, const EditorInput& in, int label_row, int count, int& sel) {
+    if (LeftClickIn(in, label_row + 1, label_row + count, kBarFirst, kBarLast)) {
+        ToggleBar(s, label_row + sel);
+        sel = in.mouse.row - label_row;
+        ToggleBar(s, label_row + sel);
+        WaitLeftRelease(s);
+        return true;
+    }
+    const int before = sel;
+    if (in.key == 0 && MoveInList(in.scan, count, sel)) {
+        ToggleBar(s, label_row + before);
+        ToggleBar(s, label_row + sel);
+    }
+    return false;
+}
+
 // Pass 1: the element, or 0 to leave the editor. The bar is on the screen already.
 int ChooseElement(Tn15bState& s, int& sel) {
     for (;;) {
         const EditorInput in = Poll(s);
         if (in.leave) return 0;
         if (in.key == kEnter) return sel;
-        if (LeftClickIn(in, kElementRow + 1, kElementRow + kElements, kBarFirst, kBarLast)) {
-            ToggleBar(s, kElementRow + sel);
-            sel = in.mouse.row - kElementRow;
-            ToggleBar(s, kElementRow + sel);
-            WaitLeftRelease(s);
-            return sel;
-        }
-        const int before = sel;
-        if (in.key == 0 && MoveInList(in.scan, kElements, sel)) {
-            ToggleBar(s, kElementRow + before);
-            ToggleBar(s, kElementRow + sel);
-        }
+        if (MoveBar(s, in, kElementRow, kElements, sel)) return sel;
     }
 }
 
@@ -211,18 +218,7 @@ int ChooseAttribute(Tn15bState& s) {
             return 0;
         }
         if (in.key == kEnter) return sel;
-        if (LeftClickIn(in, kAttributeRow + 1, kAttributeRow + kAttributes, kBarFirst, kBarLast)) {
-            ToggleBar(s, kAttributeRow + sel);
-            sel = in.mouse.row - kAttributeRow;
-            ToggleBar(s, kAttributeRow + sel);
-            WaitLeftRelease(s);
-            return sel;
-        }
-        const int before = sel;
-        if (in.key == 0 && MoveInList(in.scan, kAttributes, sel)) {
-            ToggleBar(s, kAttributeRow + before);
-            ToggleBar(s, kAttributeRow + sel);
-        }
+        if (MoveBar(s, in, kAttributeRow, kAttributes, sel)) return sel;
     }
 }
 
