@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "machine/host_api.h"
-#include "machine/rom_font.h"
 
 namespace pc {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machine/machine_state.h"
+#include "machine/rom_font.h"
 
 void SetCursorShape(Machine& m, uint8_t start_line, uint8_t end_line) {
     pc::EnterWorkCall(m);

@@ -5,6 +5,7 @@
 
 #include "machine/machine_state.h"
 #include "machine/palettes.h"
+#include "machine/rom_font.h"
 
 namespace pc {
 

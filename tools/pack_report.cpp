@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "tools/cwi.h"
 #include "tools/manifest.h"
 #include "tools/member_checks.h"
 #include "tools/named_members.h"

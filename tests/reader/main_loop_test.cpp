@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "gfx/pcx_viewer.h"
 #include "reader/menu_screen.h"
 #include "reader/toolbar.h"
 #include "tests/reader/session.h"
