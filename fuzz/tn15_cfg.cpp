@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at = fuzz::AddClick(keys, at + 300, x, y);
     at = fuzz::AddKeys(keys, at + 300, 150, {kEsc});
     fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    fuzz::Run(*m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
+    const RunOutcome outcome = fuzz::Run(*m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
+    if (outcome.reason.empty() &&
+        fixture::ReadFile(fuzz::WorkDir() / "TN15.CFG").size() != tn15::kConfigFileBytes)
+        fuzz::Finding("the settings written back are not 75 bytes");
     return 0;
 }

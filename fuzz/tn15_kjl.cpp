@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < 3; ++k)
         at = fuzz::AddKeys(keys, at, 150, {AltF(1 + (first + k) % 10), kDown, kEnd, CtrlF(1 + k), kEsc});
     fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    fuzz::Run(*m, [](Machine& machine) { tn15b::Tn15bMain(machine, {"S", "V", "1"}); });
+    const RunOutcome outcome =
+        fuzz::Run(*m, [](Machine& machine) { tn15b::Tn15bMain(machine, {"S", "V", "1"}); });
+    if (outcome.reason.empty() &&
+        fixture::ReadFile(fuzz::WorkDir() / "TN15.KJL").size() != tn15b::kBookmarkFileBytes)
+        fuzz::Finding("the bookmarks written back are not 50 bytes");
     return 0;
 }
