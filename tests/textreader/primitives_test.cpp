@@ -100,7 +100,9 @@ TEST_F(PrimitivesTest, TitleBars) {
     EXPECT_EQ(Char(1, 47), '.');
     EXPECT_EQ(Char(1, 48), ' ');
 
-    DrawArticleTitleBar(s_, std::string(59, 'y') + "z");
+    std::string title(59, 'y');
+    title += 'z';  // built in place: g++ 12 at -O1 warns falsely about operator+ on a temporary
+    DrawArticleTitleBar(s_, title);
     EXPECT_EQ(Char(1, 1), ' ');
     EXPECT_EQ(Char(1, 2), 'T');
     EXPECT_EQ(Char(1, 16), '.');
