@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
-#include "music/amd_layout.h"
 #include "gfx/pcx_viewer.h"
+#include "music/amd_layout.h"
 #include "music/amd_module.h"
 #include "reader/article.h"
 #include "reader/main_loop.h"

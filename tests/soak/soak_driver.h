@@ -3,6 +3,7 @@
 // screen gets exactly the input queued for it. The OPL writes are drained as a sound host would.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -71,7 +72,6 @@ public:
     bool Done() const { return steps_.empty(); }
     // For a test that looks at the OPL writes itself.
     void KeepOplWrites() { drain_opl_ = false; }
-    void Clear() { steps_.clear(); }
 
 private:
     struct Step {
