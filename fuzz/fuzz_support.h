@@ -23,7 +23,8 @@
 
 namespace fuzz {
 
-// Removed again when the process ends normally; a crash leaves it for a look.
+// Removed again when the process ends through exit(); libFuzzer itself ends without, so runs are
+// best given a TMPDIR of their own (scripts/fuzz-short.sh does).
 inline const std::filesystem::path& WorkDir() {
     static const std::filesystem::path dir = [] {
         std::filesystem::path path = std::filesystem::temp_directory_path() /

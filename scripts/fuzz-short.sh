@@ -16,6 +16,9 @@ per_target_s=$((total_s / ${#targets[@]}))
 ((per_target_s < 2)) && per_target_s=2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# libFuzzer ends without running exit handlers: the targets' own folders go with this one.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 failed=0
