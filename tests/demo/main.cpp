@@ -120,8 +120,11 @@ void PollMouse(Demo& d) {
 template <typename OnSpace>
 Next WaitForChoice(Demo& d, bool text_screen, OnSpace on_space) {
     for (;;) {
-        if (text_screen) PollMouse(d);
-        if (!KeyPressed(*d.m)) continue;
+        // Keys before the mouse, so a key and a click that arrive together log in that order.
+        if (!KeyPressed(*d.m)) {
+            if (text_screen) PollMouse(d);
+            continue;
+        }
         const uint16_t key = ReadKeystroke(d);
         char line[16];
         std::snprintf(line, sizeof line, "key %04X", key);

@@ -104,6 +104,7 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
     // frame pixel 112,83, cell 12,5.
     const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
                                            "xdotool key a\n"
+                                           "sleep 0.3\n"
                                            "xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
                                            "xdotool key ctrl+F3 F12\n"
                                            "sleep 0.3\n"
