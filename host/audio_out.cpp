@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/speaker_tone.h"
 #include "machine/opl_synth.h"
 
 // The device's callback renders what it needs when it needs it, so the window thread's timing
@@ -46,9 +47,11 @@ struct AudioOut {
 
     std::mutex mutex;  // guards the hand-over below
     std::vector<OplRegWrite> incoming;
+    std::vector<SpeakerChange> incoming_speaker;
     bool have_offset = false;
     int64_t clock_offset_ns = 0;  // host clock minus machine time, the smallest seen
     std::vector<OplRegWrite> drained;  // the window thread's
+    std::vector<SpeakerChange> drained_speaker;
 
     // The audio thread's own.
     SDL_AudioStream* stream = nullptr;
@@ -56,6 +59,7 @@ struct AudioOut {
     OplSynthPtr synth = CreateOplSynth();
     std::vector<OplRegWrite> pending;
     std::vector<OplRegWrite> due;
+    SpeakerTone speaker;
     std::vector<int16_t> samples;
     std::vector<int16_t> scratch;
     double stretch_carry = 0;
@@ -89,7 +93,9 @@ void RenderWithWrites(AudioOut& a, uint64_t until_ns) {
     a.due.assign(a.pending.begin(), split);
     a.pending.erase(a.pending.begin(), split);
     a.samples.clear();
+    const uint64_t start_ns = OplSynthTimeNs(*a.synth);
     OplSynthRenderWrites(*a.synth, a.due, until_ns, a.samples);
+    SpeakerToneMix(a.speaker, start_ns, a.samples);
 }
 
 // Puts one more piece of audio into the stream, following the machine's clock `now_ns`.
@@ -120,6 +126,8 @@ void FillDevice(void* userdata, Uint8* out, int len) {
         std::lock_guard lock(a.mutex);
         a.pending.insert(a.pending.end(), a.incoming.begin(), a.incoming.end());
         a.incoming.clear();
+        SpeakerToneAdd(a.speaker, a.incoming_speaker);
+        a.incoming_speaker.clear();
         have_offset = a.have_offset;
         offset = a.clock_offset_ns;
     }
@@ -148,7 +156,6 @@ void AudioOutDeleter::operator()(AudioOut* a) const {
 }
 
 AudioOutPtr OpenAudioOut(Machine& m) {
-    if (!HasAdlib(m)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     AudioOutPtr a(new AudioOut);
     SDL_AudioSpec want{};
@@ -173,12 +180,15 @@ AudioOutPtr OpenAudioOut(Machine& m) {
 void AudioOutPump(AudioOut& a, Machine& m) {
     a.drained.clear();
     DrainOplWrites(m, a.drained);
+    a.drained_speaker.clear();
+    DrainSpeakerChanges(m, a.drained_speaker);
     // The machine's real-time clock moves only when the program calls in, so a program waiting
     // for its next timer tick shows a stale time; it never runs ahead of the host clock, so the
     // smallest difference seen is the true offset.
     const int64_t offset = HostClockNs() - static_cast<int64_t>(MachineTimeUs(m) * 1000);
     std::lock_guard lock(a.mutex);
     a.incoming.insert(a.incoming.end(), a.drained.begin(), a.drained.end());
+    a.incoming_speaker.insert(a.incoming_speaker.end(), a.drained_speaker.begin(), a.drained_speaker.end());
     if (!a.have_offset || offset < a.clock_offset_ns) a.clock_offset_ns = offset;
     a.have_offset = true;
 }

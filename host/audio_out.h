@@ -1,5 +1,5 @@
-// The window host's sound: renders the machine's OPL2 writes and plays them through SDL2 audio,
-// resampled to the device rate. The device's callback renders on SDL's audio thread, following the
+// The window host's sound: renders the machine's OPL2 writes and PC speaker and plays them
+// through SDL2 audio, resampled to the device rate. The device's callback renders on SDL's audio thread, following the
 // machine's clock about 25 ms behind; it never touches the machine itself.
 #pragma once
 
@@ -14,11 +14,11 @@ struct AudioOutDeleter {
 using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
 
 // Opens the default audio device (SDL's audio subsystem is initialised here if needed). Returns
-// null when there is no device or the machine has no AdLib card.
+// null when there is no device.
 AudioOutPtr OpenAudioOut(Machine& m);
 
 // Called by the host every frame (from one thread): drains the machine's register writes and
-// hands them, with the machine's time, to the audio thread.
+// hands them, with the speaker's changes and the machine's time, to the audio thread.
 void AudioOutPump(AudioOut& a, Machine& m);
 
 void AudioOutToggleMute(AudioOut& a);

@@ -34,6 +34,7 @@ struct AudioTaps {
     std::ofstream opl_log;
     WavRecorderPtr wav;
     std::vector<OplRegWrite> writes;
+    std::vector<SpeakerChange> speaker;
 };
 
 bool KeyBufferFull(Machine& m) {
@@ -151,7 +152,11 @@ void PumpAudio(Machine& m, AudioTaps& taps) {
     taps.writes.clear();
     DrainOplWrites(m, taps.writes);
     if (taps.opl_log.is_open()) WriteOplLog(taps.opl_log, taps.writes);
-    if (taps.wav) WavRecorderAdd(*taps.wav, taps.writes, MachineTimeUs(m) * 1000);
+    if (!taps.wav) return;
+    taps.speaker.clear();
+    DrainSpeakerChanges(m, taps.speaker);
+    WavRecorderAddSpeaker(*taps.wav, taps.speaker);
+    WavRecorderAdd(*taps.wav, taps.writes, MachineTimeUs(m) * 1000);
 }
 
 void SchedulePump(Machine& m, AudioTaps& taps) {

@@ -29,7 +29,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, vram=KB, gran=KB, heap=KB"},
     {"--seed N", "seed of the program's random generator (default: from the clock)"},
     {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value\""},
-    {"--wav FILE", "record the music of a headless run as a 16-bit mono WAV file"},
+    {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},
     {"--scale N", "window size in steps of 640x480 (default: as large as fits, at most 2)"},
     {"--fullscreen", "start in full screen (Alt+Enter toggles)"},
     {"--shots DIR", "where F12 screenshots and the script's relative capture names go"},

@@ -50,6 +50,7 @@ struct TerminalState {
     bool terminal_gone = false;
     bool leaving = false;
     Clock::time_point leave_time;
+    std::vector<SpeakerChange> speaker;
 };
 
 void AskToLeave(TerminalState& s) {
@@ -73,6 +74,17 @@ void Compose(TerminalState& s) {
     s.shown = std::move(wanted);
     if (bytes.empty() || s.terminal_gone) return;
     if (!WriteTerminal(bytes)) {
+        s.terminal_gone = true;
+        AskToLeave(s);
+    }
+}
+
+// A terminal has no tones: each time the PC speaker starts one, the terminal's own bell rings.
+void RingForSpeaker(TerminalState& s) {
+    s.speaker.clear();
+    DrainSpeakerChanges(*s.machine, s.speaker);
+    const bool started = std::any_of(s.speaker.begin(), s.speaker.end(), [](const SpeakerChange& c) { return c.hz != 0; });
+    if (started && !s.terminal_gone && !WriteTerminal("\a")) {
         s.terminal_gone = true;
         AskToLeave(s);
     }
@@ -227,6 +239,7 @@ TerminalResult RunTerminal(Machine& m, ProgramMain program, const std::vector<st
         const bool new_frame = LatestFrame(m, s.frame, s.have_frame ? s.frame.number : 0);
         s.have_frame = s.have_frame || new_frame;
         if (new_frame || redraw) Compose(s);
+        RingForSpeaker(s);
         if (s.leaving && Clock::now() - s.leave_time > kLeaveGrace) {
             LeaveTerminal();
             std::cerr << options.program_name << ": the program did not leave within 5 seconds; stopped" << std::endl;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "host/speaker_tone.h"
 #include "machine/opl_synth.h"
 
 namespace {
@@ -49,6 +50,8 @@ struct WavRecorder {
     std::vector<OplRegWrite> drained;
     std::vector<OplRegWrite> pending;  // drained, not yet due for rendering
     std::vector<OplRegWrite> due;
+    SpeakerTone speaker;
+    std::vector<SpeakerChange> drained_speaker;
     std::vector<int16_t> samples;
     std::vector<char> bytes;
     uint64_t data_bytes = 0;
@@ -68,7 +71,9 @@ void RenderTo(WavRecorder& w, uint64_t until_ns) {
     w.due.assign(w.pending.begin(), split);
     w.pending.erase(w.pending.begin(), split);
     w.samples.clear();
+    const uint64_t start_ns = OplSynthTimeNs(*w.synth);
     OplSynthRenderWrites(*w.synth, w.due, until_ns, w.samples);
+    SpeakerToneMix(w.speaker, start_ns, w.samples);
     if (w.failed || w.samples.empty()) return;
     const uint64_t room = (kMaxDataBytes - w.data_bytes) / 2;
     const size_t count = static_cast<size_t>(std::min<uint64_t>(room, w.samples.size()));
@@ -112,7 +117,16 @@ void WavRecorderAdd(WavRecorder& w, std::span<const OplRegWrite> writes, uint64_
     if (now_ns > kHoldBackNs) RenderTo(w, now_ns - kHoldBackNs);
 }
 
+void WavRecorderAddSpeaker(WavRecorder& w, std::span<const SpeakerChange> changes) {
+    if (w.finished) return;
+    SpeakerToneAdd(w.speaker, changes);
+    for (const SpeakerChange& c : changes) w.latest_ns = std::max(w.latest_ns, c.time_ns);
+}
+
 void WavRecorderPump(WavRecorder& w, Machine& m) {
+    w.drained_speaker.clear();
+    DrainSpeakerChanges(m, w.drained_speaker);
+    WavRecorderAddSpeaker(w, w.drained_speaker);
     w.drained.clear();
     DrainOplWrites(m, w.drained);
     WavRecorderAdd(w, w.drained, MachineTimeUs(m) * 1000);

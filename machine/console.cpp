@@ -10,6 +10,8 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr uint16_t kBellHz = 800;
 constexpr uint32_t kBellMs = 125;
+// A host that never drains the speaker's changes keeps only the latest ones.
+constexpr size_t kMaxQueuedChanges = 4096;
 
 uint8_t Page(const Machine& m) { return m.bda[pc::kBdaActivePage] & 7; }
 
@@ -37,6 +39,14 @@ void ScrollUp(Machine& m) {
     uint8_t* page = PageMemory(m);
     std::memmove(page, page + kColumns * 2, (kRows - 1) * kColumns * 2);
     FillRow(m, kRows - 1);
+}
+
+void SetSpeaker(Machine& m, uint16_t hz) {
+    m.console.speaker_hz = hz;
+    std::lock_guard lock(m.host.mutex);
+    auto& queue = m.host.speaker_changes;
+    if (queue.size() >= kMaxQueuedChanges) queue.erase(queue.begin(), queue.begin() + queue.size() / 2);
+    queue.push_back(SpeakerChange{pc::NowNs(m), hz});
 }
 
 void Bell(Machine& m) {
@@ -140,13 +150,19 @@ void SetCheckBreak(Machine& m, bool on) {
 void Sound(Machine& m, uint16_t hz) {
     pc::EnterWorkCall(m);
     pc::LogCall(m, "crt/sound", hz);
-    m.console.speaker_hz = hz;
+    SetSpeaker(m, hz);
 }
 
 void NoSound(Machine& m) {
     pc::EnterWorkCall(m);
     pc::LogCall(m, "crt/nosound");
-    m.console.speaker_hz = 0;
+    SetSpeaker(m, 0);
 }
 
 uint16_t SpeakerHz(const Machine& m) { return m.console.speaker_hz; }
+
+void DrainSpeakerChanges(Machine& m, std::vector<SpeakerChange>& out) {
+    std::lock_guard lock(m.host.mutex);
+    out.insert(out.end(), m.host.speaker_changes.begin(), m.host.speaker_changes.end());
+    m.host.speaker_changes.clear();
+}

@@ -109,6 +109,12 @@ void DrainOplWrites(Machine& m, std::vector<OplRegWrite>& out);
 bool HasAdlib(const Machine& m);
 // The PC speaker's tone in Hz, 0 while it is silent (the text edition's bell).
 uint16_t SpeakerHz(const Machine& m);
+struct SpeakerChange {
+    uint64_t time_ns;  // machine time
+    uint16_t hz;       // the new tone, 0 for silence
+};
+// Takes the speaker's changes made since the last call (thread-safe).
+void DrainSpeakerChanges(Machine& m, std::vector<SpeakerChange>& out);
 
 // Service call log (tests)
 

@@ -203,7 +203,7 @@ struct HeapState {
 struct ConsoleState {
     uint8_t text_attr = 0x07;
     bool check_break = true;
-    std::atomic<uint16_t> speaker_hz{0};  // read by the host's audio thread
+    std::atomic<uint16_t> speaker_hz{0};  // hosts may read it from their own threads
 };
 
 // A frame as copied at a retrace: the latched state and the bytes the monitor reads.
@@ -236,6 +236,7 @@ struct HostShared {
     std::atomic<bool> leave_requested{false};
     std::atomic<bool> input_pending{false};
     std::vector<OplRegWrite> opl_writes;
+    std::vector<SpeakerChange> speaker_changes;
     std::atomic<bool> feed_wanted{false};
     bool feed_valid = false;
     FrameSnapshot feed;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "host/launcher.h"
 #include "png_read.h"
@@ -308,6 +311,48 @@ TEST(Headless, OplLogAndWavTakeTheSameWrites) {
     bool sound = false;
     for (size_t i = 44; i + 1 < wav.size(); i += 2) sound |= wav[i] != 0 || wav[i + 1] != 0;
     EXPECT_TRUE(sound);
+}
+
+}  // namespace
+
+namespace {
+
+// The bell's way of using the speaker: silence, a tone of 1 kHz for 200 ms, silence.
+void SpeakerBeep(Machine& m, const std::vector<std::string>&) {
+    Delay(m, 100);
+    Sound(m, 1000);
+    Delay(m, 200);
+    NoSound(m);
+    Delay(m, 100);
+}
+
+TEST(Headless, WavHasTheSpeakerToneWhereTheProgramMadeItWithOrWithoutAnAdlib) {
+    for (const bool adlib : {true, false}) {
+        TempDir dir;
+        MachinePtr m = NewMachine(dir.path, adlib ? "" : "no-adlib");
+        HeadlessOptions options;
+        options.wav_path = (dir.path / "beep.wav").string();
+        ASSERT_EQ(RunHeadless(*m, SpeakerBeep, {}, options).error, "");
+
+        const std::string wav = ReadFile(dir.path / "beep.wav");
+        ASSERT_GT(wav.size(), 44u);
+        std::vector<int16_t> samples((wav.size() - 44) / 2);
+        std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+        ASSERT_NEAR(static_cast<double>(samples.size()) / 49716, 0.4, 0.02) << adlib;
+        // Sign changes per window of 10 ms: none in the silences, 20 for 1 kHz.
+        const auto crossings = [&samples](double from_s, double to_s) {
+            int n = 0;
+            for (auto i = static_cast<size_t>(from_s * 49716) + 1; i < static_cast<size_t>(to_s * 49716); ++i) {
+                n += (samples[i] > 0) != (samples[i - 1] > 0);
+            }
+            return n;
+        };
+        EXPECT_EQ(crossings(0.0, 0.095), 0) << adlib;
+        EXPECT_NEAR(crossings(0.105, 0.295), 380, 2) << adlib;
+        EXPECT_EQ(crossings(0.305, 0.39), 0) << adlib;
+        const auto loudest = *std::max_element(samples.begin(), samples.end());
+        EXPECT_GT(loudest, 4000) << adlib;
+    }
 }
 
 }  // namespace

@@ -152,6 +152,27 @@ TEST_F(TerminalRun, QuestionsMenuArticleAndBookmarksAcrossARestart) {
     ExpectLeftClean(t, dir);
 }
 
+TEST_F(TerminalRun, TheBellOfAStoryRingsTheTerminalsBell) {
+    const TestDir dir("bell");
+    const TmuxSession t(Command(dir, "S N 1"), 80, 25);
+    ASSERT_TRUE(t.WaitFor(kMenuHint)) << t.Text();
+    t.Keys("Down Down Enter");
+    ASSERT_TRUE(t.WaitUntil([](const std::string& text) { return text.find("Élőbeszéd") == std::string::npos; }))
+        << t.Text();
+    t.Keys("Enter");
+    ASSERT_TRUE(LineIs(t, 1, "Novella 1")) << t.Text();
+    EXPECT_EQ(t.Format("#{window_bell_flag}"), "0");
+    t.Keys("P");  // a story cannot be saved: the bell rings instead
+    EXPECT_TRUE(t.WaitUntil([&t](const std::string&) { return t.Format("#{window_bell_flag}") == "1"; })) << t.Text();
+    EXPECT_TRUE(LineIs(t, 1, "Novella 1")) << t.Text();
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor(kMenuHint)) << t.Text();
+    t.Keys("Escape");  // the submenu
+    ASSERT_TRUE(t.WaitFor("Élőbeszéd")) << t.Text();
+    t.Keys("Escape");
+    ExpectLeftClean(t, dir);
+}
+
 size_t HalfBlocks(const std::string& text) {
     size_t n = 0;
     for (size_t pos = text.find("▀"); pos != std::string::npos; pos = text.find("▀", pos + 1)) ++n;
