@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "tools/text_lines.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 13> kNoteNames = {"...", "C-", "C#", "D-", "D#", "E-", "F-",
@@ -499,11 +501,8 @@ bool ParseTuneText(std::string_view text, std::string_view file_name, Tune& tune
     tune = {};
     Parser parser(file_name, tune, error);
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::string_view line = TakeLine(text);
         ++parser.line;
-        if (line.ends_with('\r')) line.remove_suffix(1);
         const std::string_view content = Trim(line);
         if (content.empty() || content.front() == '#') continue;
         if (!parser.Statement(content)) return false;
