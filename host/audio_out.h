@@ -1,6 +1,6 @@
 // The window host's sound: renders the machine's OPL2 writes and PC speaker and plays them
-// through SDL2 audio, resampled to the device rate. The device's callback renders on SDL's audio thread, following the
-// machine's clock about 25 ms behind; it never touches the machine itself.
+// through SDL2 audio, resampled to the device rate. The device's callback renders on SDL's audio
+// thread, following the machine's clock about 25 ms behind; it never touches the machine itself.
 #pragma once
 
 #include <memory>

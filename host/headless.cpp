@@ -34,7 +34,6 @@ struct AudioTaps {
     std::ofstream opl_log;
     WavRecorderPtr wav;
     std::vector<OplRegWrite> writes;
-    std::vector<SpeakerChange> speaker;
 };
 
 bool KeyBufferFull(Machine& m) {
@@ -153,9 +152,7 @@ void PumpAudio(Machine& m, AudioTaps& taps) {
     DrainOplWrites(m, taps.writes);
     if (taps.opl_log.is_open()) WriteOplLog(taps.opl_log, taps.writes);
     if (!taps.wav) return;
-    taps.speaker.clear();
-    DrainSpeakerChanges(m, taps.speaker);
-    WavRecorderAddSpeaker(*taps.wav, taps.speaker);
+    WavRecorderTakeSpeaker(*taps.wav, m);
     WavRecorderAdd(*taps.wav, taps.writes, MachineTimeUs(m) * 1000);
 }
 

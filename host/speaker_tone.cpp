@@ -25,7 +25,10 @@ void SpeakerToneMix(SpeakerTone& tone, uint64_t start_ns, std::vector<int16_t>& 
     size_t next = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         const uint64_t now_ns = SampleTimeNs(start_ns, i);
-        while (next < tone.pending.size() && tone.pending[next].time_ns <= now_ns) tone.hz = tone.pending[next++].hz;
+        for (; next < tone.pending.size() && tone.pending[next].time_ns <= now_ns; ++next) {
+            tone.hz = tone.pending[next].hz;
+            tone.phase = 0;  // the timer starts its count again
+        }
         if (tone.hz < kLowestHz) continue;
         const int v = samples[i] + (tone.phase < 0.5 ? kLevel : -kLevel);
         samples[i] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
@@ -33,5 +36,4 @@ void SpeakerToneMix(SpeakerTone& tone, uint64_t start_ns, std::vector<int16_t>& 
         if (tone.phase >= 1) tone.phase -= 1;
     }
     tone.pending.erase(tone.pending.begin(), tone.pending.begin() + static_cast<long>(next));
-    if (tone.hz < kLowestHz) tone.phase = 0;
 }

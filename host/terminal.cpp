@@ -83,7 +83,8 @@ void Compose(TerminalState& s) {
 void RingForSpeaker(TerminalState& s) {
     s.speaker.clear();
     DrainSpeakerChanges(*s.machine, s.speaker);
-    const bool started = std::any_of(s.speaker.begin(), s.speaker.end(), [](const SpeakerChange& c) { return c.hz != 0; });
+    const bool started =
+        std::any_of(s.speaker.begin(), s.speaker.end(), [](const SpeakerChange& c) { return c.hz != 0; });
     if (started && !s.terminal_gone && !WriteTerminal("\a")) {
         s.terminal_gone = true;
         AskToLeave(s);

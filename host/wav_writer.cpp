@@ -117,16 +117,16 @@ void WavRecorderAdd(WavRecorder& w, std::span<const OplRegWrite> writes, uint64_
     if (now_ns > kHoldBackNs) RenderTo(w, now_ns - kHoldBackNs);
 }
 
-void WavRecorderAddSpeaker(WavRecorder& w, std::span<const SpeakerChange> changes) {
+void WavRecorderTakeSpeaker(WavRecorder& w, Machine& m) {
     if (w.finished) return;
-    SpeakerToneAdd(w.speaker, changes);
-    for (const SpeakerChange& c : changes) w.latest_ns = std::max(w.latest_ns, c.time_ns);
+    w.drained_speaker.clear();
+    DrainSpeakerChanges(m, w.drained_speaker);
+    SpeakerToneAdd(w.speaker, w.drained_speaker);
+    for (const SpeakerChange& c : w.drained_speaker) w.latest_ns = std::max(w.latest_ns, c.time_ns);
 }
 
 void WavRecorderPump(WavRecorder& w, Machine& m) {
-    w.drained_speaker.clear();
-    DrainSpeakerChanges(m, w.drained_speaker);
-    WavRecorderAddSpeaker(w, w.drained_speaker);
+    WavRecorderTakeSpeaker(w, m);
     w.drained.clear();
     DrainOplWrites(m, w.drained);
     WavRecorderAdd(w, w.drained, MachineTimeUs(m) * 1000);

@@ -24,10 +24,11 @@ WavRecorderPtr OpenWavRecorder(const std::string& path);
 // time `now_ns`, holding back a little so that writes of a timer tick delivered late still land
 // on their own sample.
 void WavRecorderAdd(WavRecorder& w, std::span<const OplRegWrite> writes, uint64_t now_ns);
-// Takes speaker changes drained elsewhere; they are rendered with the next WavRecorderAdd.
-void WavRecorderAddSpeaker(WavRecorder& w, std::span<const SpeakerChange> changes);
+// Drains the machine's speaker changes; they are rendered with the next WavRecorderAdd.
+void WavRecorderTakeSpeaker(WavRecorder& w, Machine& m);
 
-// Drains the machine's register writes and speaker changes and renders up to its current time (as above).
+// Drains the machine's register writes and speaker changes and renders up to its current time
+// (as above).
 void WavRecorderPump(WavRecorder& w, Machine& m);
 
 // Renders everything up to the machine's current time, completes the 16-bit mono 49,716 Hz WAV

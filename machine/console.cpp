@@ -42,7 +42,6 @@ void ScrollUp(Machine& m) {
 }
 
 void SetSpeaker(Machine& m, uint16_t hz) {
-    m.console.speaker_hz = hz;
     std::lock_guard lock(m.host.mutex);
     auto& queue = m.host.speaker_changes;
     if (queue.size() >= kMaxQueuedChanges) queue.erase(queue.begin(), queue.begin() + queue.size() / 2);
@@ -158,8 +157,6 @@ void NoSound(Machine& m) {
     pc::LogCall(m, "crt/nosound");
     SetSpeaker(m, 0);
 }
-
-uint16_t SpeakerHz(const Machine& m) { return m.console.speaker_hz; }
 
 void DrainSpeakerChanges(Machine& m, std::vector<SpeakerChange>& out) {
     std::lock_guard lock(m.host.mutex);

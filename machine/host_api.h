@@ -107,8 +107,7 @@ struct OplRegWrite {
 // Takes the OPL register writes made since the last call (thread-safe).
 void DrainOplWrites(Machine& m, std::vector<OplRegWrite>& out);
 bool HasAdlib(const Machine& m);
-// The PC speaker's tone in Hz, 0 while it is silent (the text edition's bell).
-uint16_t SpeakerHz(const Machine& m);
+// The PC speaker (the text edition's bell): each change of its tone, with its time.
 struct SpeakerChange {
     uint64_t time_ns;  // machine time
     uint16_t hz;       // the new tone, 0 for silence

@@ -203,7 +203,6 @@ struct HeapState {
 struct ConsoleState {
     uint8_t text_attr = 0x07;
     bool check_break = true;
-    std::atomic<uint16_t> speaker_hz{0};  // hosts may read it from their own threads
 };
 
 // A frame as copied at a retrace: the latched state and the bytes the monitor reads.

@@ -15,19 +15,22 @@ void FillRect(Mask& mask, int x1, int y1, int x2, int y2) {
         for (int x = x1; x <= x2; ++x) mask.Set(x, y);
 }
 
-void FillPolygon(Mask& mask, std::span<const Point> corners) {
+void PolygonCrossings(std::span<const Point> corners, double y, std::vector<double>& crossings) {
+    crossings.clear();
     const std::size_t n = corners.size();
-    if (n < 3) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = corners[i], b = corners[(i + 1) % n];
+        if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y))
+            crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+}
+
+void FillPolygon(Mask& mask, std::span<const Point> corners) {
+    if (corners.size() < 3) return;
     std::vector<double> crossings;
     for (int y = 0; y < mask.height; ++y) {
-        const double sy = y + 0.5;
-        crossings.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point a = corners[i], b = corners[(i + 1) % n];
-            if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy))
-                crossings.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(crossings.begin(), crossings.end());
+        PolygonCrossings(corners, y + 0.5, crossings);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
             for (int x = static_cast<int>(std::ceil(crossings[i] - 0.5));
                  x + 0.5 < crossings[i + 1]; ++x)

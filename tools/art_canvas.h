@@ -29,6 +29,9 @@ struct Mask {
 };
 
 void FillRect(Mask& mask, int x1, int y1, int x2, int y2);  // inclusive corners
+// Where the line at height `y` crosses the polygon's edges, left to right (pairs of them enclose
+// the inside by the even-odd rule).
+void PolygonCrossings(std::span<const Point> corners, double y, std::vector<double>& crossings);
 // Even-odd rule over the polygon's edges.
 void FillPolygon(Mask& mask, std::span<const Point> corners);
 void FillEllipse(Mask& mask, double cx, double cy, double rx, double ry);

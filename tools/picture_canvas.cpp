@@ -49,8 +49,7 @@ void AddSpan(Coverage& cover, int y, double a, double b) {
 }  // namespace
 
 void AddPolygon(Coverage& cover, std::span<const Point> corners) {
-    const std::size_t n = corners.size();
-    if (n < 3) return;
+    if (corners.size() < 3) return;
     double top = corners[0].y, bottom = corners[0].y;
     for (const Point& p : corners) {
         top = std::min(top, p.y);
@@ -63,14 +62,7 @@ void AddPolygon(Coverage& cover, std::span<const Point> corners) {
     for (int y = y1; y <= y2; ++y) {
         std::fill(shape.amount.begin(), shape.amount.end(), 0.f);
         for (int s = 0; s < kSubRows; ++s) {
-            const double sy = y + (s + 0.5) / kSubRows;
-            crossings.clear();
-            for (std::size_t i = 0; i < n; ++i) {
-                const Point a = corners[i], b = corners[(i + 1) % n];
-                if ((a.y <= sy && b.y > sy) || (b.y <= sy && a.y > sy))
-                    crossings.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
-            }
-            std::sort(crossings.begin(), crossings.end());
+            PolygonCrossings(corners, y + (s + 0.5) / kSubRows, crossings);
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
                 AddSpan(shape, 0, crossings[i], crossings[i + 1]);
         }
