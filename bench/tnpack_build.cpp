@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "tools/pack_build.h"
+#include "tools/pack/pack_build.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/tune_compile.h"
-#include "tools/tune_text.h"
+#include "tools/tunes/tune_compile.h"
+#include "tools/tunes/tune_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> amd(data, size);

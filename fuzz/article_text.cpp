@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "pack/article_member.h"
-#include "tools/article_layout.h"
+#include "tools/text/article_layout.h"
 
 namespace {
 

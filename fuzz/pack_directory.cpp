@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "pack/pack.h"
-#include "tools/pack_file.h"
+#include "tools/pack/pack_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/member_hooks.h"
-#include "tools/pack_extract.h"
-#include "tools/pack_file.h"
+#include "tools/pack/member_hooks.h"
+#include "tools/pack/pack_extract.h"
+#include "tools/pack/pack_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackFile pack;

@@ -4,9 +4,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "pack/pcx.h"
-#include "tools/pcx_encode.h"
-#include "tools/png_io.h"
-#include "tools/quantize.h"
+#include "tools/pictures/pcx_encode.h"
+#include "tools/pictures/png_io.h"
+#include "tools/pictures/quantize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile("in.png", std::span<const uint8_t>(data, size));

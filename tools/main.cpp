@@ -1,9 +1,9 @@
 #include <CLI/CLI.hpp>
 
-#include "tools/font_sheet.h"
-#include "tools/member_hooks.h"
-#include "tools/pack_commands.h"
-#include "tools/play.h"
+#include "tools/fonts/font_sheet.h"
+#include "tools/pack/member_hooks.h"
+#include "tools/pack/pack_commands.h"
+#include "tools/tunes/play.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)"};

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "machine/codepage.h"
-#include "tools/font_list.h"
-#include "tools/font_sheet.h"
-#include "tools/manifest.h"
-#include "tools/named_members.h"
+#include "tools/fonts/font_list.h"
+#include "tools/fonts/font_sheet.h"
+#include "tools/pack/manifest.h"
+#include "tools/pack/named_members.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include "reader/content_table.h"
-#include "tools/manifest.h"
-#include "tools/member_checks.h"
-#include "tools/named_members.h"
-#include "tools/pcx_encode.h"
-#include "tools/picture_gen.h"
-#include "tools/quantize.h"
+#include "tools/pack/manifest.h"
+#include "tools/pack/member_checks.h"
+#include "tools/pack/named_members.h"
+#include "tools/pictures/pcx_encode.h"
+#include "tools/pictures/picture_gen.h"
+#include "tools/pictures/quantize.h"
 
 namespace {
 

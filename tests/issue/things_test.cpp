@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "reader/interface.h"
-#include "tools/things_gen.h"
+#include "tools/art/things_gen.h"
 
 namespace {
 

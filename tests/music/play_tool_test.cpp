@@ -1,4 +1,4 @@
-#include "tools/play.h"
+#include "tools/tunes/play.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 
 #include "machine/host_api.h"
 #include "tests/support/complete_issue.h"
-#include "tools/pack_file.h"
-#include "tools/tune_compile.h"
+#include "tools/pack/pack_file.h"
+#include "tools/tunes/tune_compile.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TN_SOAK_ASAN 1

@@ -3,9 +3,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "tools/art_canvas.h"
-#include "tools/art_palette.h"
-#include "tools/picture_canvas.h"
+#include "tools/art/art_canvas.h"
+#include "tools/art/art_palette.h"
+#include "tools/pictures/picture_canvas.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "reader/content_table.h"
-#include "tools/article_layout.h"
-#include "tools/cwi.h"
-#include "tools/member_checks.h"
+#include "tools/text/article_layout.h"
+#include "tools/text/cwi.h"
+#include "tools/pack/member_checks.h"
 
 namespace {
 

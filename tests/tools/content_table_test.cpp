@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "reader/content_table.h"
-#include "tools/cwi.h"
+#include "tools/text/cwi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/cwi.h"
+#include "tools/text/cwi.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "tools/font_import.h"
-#include "tools/pack_file.h"
+#include "tools/fonts/font_import.h"
+#include "tools/pack/pack_file.h"
 
 namespace {
 

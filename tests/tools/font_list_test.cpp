@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "tools/font_list.h"
+#include "tools/fonts/font_list.h"
 
 namespace {
 

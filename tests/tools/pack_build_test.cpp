@@ -8,11 +8,11 @@
 #include "pack/pcx.h"
 #include "reader/content_table.h"
 #include "tests/support/run_on_machine.h"
-#include "tools/member_checks.h"
-#include "tools/named_members.h"
-#include "tools/pack_build.h"
-#include "tools/pack_extract.h"
-#include "tools/pack_report.h"
+#include "tools/pack/member_checks.h"
+#include "tools/pack/named_members.h"
+#include "tools/pack/pack_build.h"
+#include "tools/pack/pack_extract.h"
+#include "tools/pack/pack_report.h"
 
 namespace {
 

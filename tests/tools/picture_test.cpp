@@ -7,9 +7,9 @@
 #include <random>
 
 #include "pack/pcx.h"
-#include "tools/pcx_encode.h"
-#include "tools/png_io.h"
-#include "tools/quantize.h"
+#include "tools/pictures/pcx_encode.h"
+#include "tools/pictures/png_io.h"
+#include "tools/pictures/quantize.h"
 
 namespace {
 

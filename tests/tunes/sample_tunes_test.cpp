@@ -12,9 +12,9 @@
 #include "machine/opl_synth.h"
 #include "music/amd_module.h"
 #include "music/player.h"
-#include "tools/manifest.h"
-#include "tools/play.h"
-#include "tools/tune_compile.h"
+#include "tools/pack/manifest.h"
+#include "tools/tunes/play.h"
+#include "tools/tunes/tune_compile.h"
 
 namespace {
 

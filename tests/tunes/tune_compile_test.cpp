@@ -1,4 +1,4 @@
-#include "tools/tune_compile.h"
+#include "tools/tunes/tune_compile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "music/amd_layout.h"
-#include "tools/member_hooks.h"
+#include "tools/pack/member_hooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/tune_text.h"
+#include "tools/tunes/tune_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+// What a member is and whether the programs can read it as the issue uses it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/pack/manifest.h"
+
+// The kind a member's name gives it in this issue: fonts, TNTHINGS.DAT, the tunes, placement
+// pictures, other .PCX files, content-table articles; anything else is raw.
+MemberKind KindByName(std::string_view name);
+
+// Problems the member has for the programs, as `kind`; empty when it is sound.
+std::vector<std::string> CheckMember(std::string_view name, MemberKind kind,
+                                     std::span<const uint8_t> bytes);
+
+// One line for `tnpack list`: "article of item 1 (Élőbeszéd), 120 lines", "picture 640x400"...
+std::string DescribeMember(std::string_view name, std::span<const uint8_t> bytes);
+
+// The article's text lines as the readers cut and unscramble them (CWI).
+std::vector<std::string> ArticleLines(std::span<const uint8_t> member);

@@ -1,0 +1,30 @@
+// Makers of members that other units of tnpack provide. A hook left empty makes a source that
+// needs it an error ("no tune compiler"), so a build never guesses. The build makes members on
+// several threads at once: a hook must not share state between calls.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/pictures/png_io.h"
+
+struct MemberHooks {
+    // Tracker text -> AMD module.
+    bool (*compile_tune)(const std::filesystem::path& source, std::vector<uint8_t>& amd,
+                         std::string& error) = nullptr;
+    // AMD module -> tracker text (extract).
+    bool (*tune_to_text)(std::span<const uint8_t> amd, std::string& text,
+                         std::string& error) = nullptr;
+    // Recipe -> the 125,312 bytes of TNTHINGS.DAT.
+    bool (*make_things)(const std::filesystem::path& source, std::vector<uint8_t>& things,
+                        std::string& error) = nullptr;
+    // Recipe -> a true-colour picture, quantized and written as PCX by the build.
+    bool (*paint_picture)(const std::filesystem::path& recipe, RgbaImage& image,
+                          std::string& error) = nullptr;
+};
+
+// The makers built into tnpack (tools/member_hooks.cpp wires each unit's function in).
+MemberHooks BuiltInMemberHooks();

@@ -1,0 +1,18 @@
+// `tnpack extract`: every member as it is stored, under members/, with a manifest that builds the
+// same pack again; besides, articles as UTF-8 text (text/), pictures as PNG (png/) and tunes as
+// tracker text (tunes/, when the tune lister is built in).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/pack/member_hooks.h"
+#include "tools/pack/pack_file.h"
+
+// A file name for the member: the name itself when it is a plain DOS-like name not used yet
+// (compared without case), otherwise "entryNN.bin". Never a path.
+std::string MemberFileName(std::string_view name, uint16_t entry, std::vector<std::string>& used);
+
+bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,
+                 const MemberHooks& hooks, std::string& error);

@@ -1,0 +1,36 @@
+#include "tools/pack/pack_report.h"
+
+#include <cstdio>
+
+#include "tools/pack/manifest.h"
+#include "tools/pack/member_checks.h"
+#include "tools/pack/named_members.h"
+
+std::vector<std::string> ListPack(const PackFile& pack) {
+    std::vector<std::string> lines;
+    for (uint16_t i = 1; i <= pack.directory.count; ++i) {
+        const PackEntry& entry = pack.directory.entries[i];
+        const std::string_view name = AsView(entry.name);
+        char head[64];
+        std::snprintf(head, sizeof head, "%3u  %-14s %10u %9u  ", static_cast<unsigned>(i),
+                      EscapeMemberName(name).c_str(), static_cast<unsigned>(entry.offset),
+                      static_cast<unsigned>(entry.size_bytes));
+        lines.push_back(head + DescribeMember(name, MemberBytes(pack, i)));
+    }
+    return lines;
+}
+
+CheckReport CheckPack(const PackFile& pack) {
+    CheckReport report;
+    for (const NamedMember& named : MembersTheProgramsName())
+        if (FindPackMember(pack.directory, named.name) == 0)
+            report.missing.push_back(named.name + " (" + named.named_by + ")");
+    for (uint16_t i = 1; i <= pack.directory.count; ++i) {
+        const std::string_view name = AsView(pack.directory.entries[i].name);
+        // Only the entry the programs open counts when a name is there twice.
+        if (FindPackMember(pack.directory, name) != i) continue;
+        for (const std::string& problem : CheckMember(name, KindByName(name), MemberBytes(pack, i)))
+            report.problems.push_back(EscapeMemberName(name) + ": " + problem);
+    }
+    return report;
+}

@@ -1,0 +1,545 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "tools/pictures/picture_elements.h"
+#include "tools/pictures/picture_scenes.h"
+
+namespace {
+
+using namespace art;
+
+constexpr double kPi = std::numbers::pi;
+
+Point At(double cx, double cy, double s, double x, double y) { return {cx + x * s, cy + y * s}; }
+
+// A head in profile facing right, with neck and shoulders, in units of the head's height.
+std::vector<Point> Profile(double cx, double cy, double s, bool collar) {
+    const double shape[][2] = {
+        {-0.35, -0.5}, {-0.1, -0.62}, {0.18, -0.58}, {0.32, -0.42}, {0.36, -0.22}, {0.34, -0.1},
+        {0.44, 0.02}, {0.36, 0.06}, {0.37, 0.13}, {0.33, 0.17}, {0.35, 0.24}, {0.26, 0.34},
+        {0.12, 0.36}, {0.1, 0.52}, {0.5, 0.66}, {0.7, 0.9}, {0.72, 1.05}, {-0.9, 1.05},
+        {-0.85, 0.82}, {-0.45, 0.62}, {-0.3, 0.5}, {-0.34, 0.3}, {-0.46, 0.0}, {-0.48, -0.28}};
+    std::vector<Point> out;
+    for (const auto& p : shape) out.push_back(At(cx, cy, s, p[0], p[1]));
+    if (collar) {
+        out.insert(out.begin() + 13, {At(cx, cy, s, 0.05, 0.42), At(cx, cy, s, 0.55, 0.2), At(cx, cy, s, 0.45, 0.62)});
+        out.insert(out.end() - 4, {At(cx, cy, s, -0.6, 0.55), At(cx, cy, s, -0.75, 0.05), At(cx, cy, s, -0.35, 0.45)});
+    }
+    return out;
+}
+
+void Vampire(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    const Colour sky[] = {Hex(0x08020A), Hex(0x300818), Hex(0x7A1420), Hex(0x2A0610)};
+    FillSky(p, sky, 0, p.height - 1);
+    Random random(r.seed);
+    ScatterStars(p, random, 60, static_cast<int>(h * 0.6), 0.6);
+    DrawMoon(p, w * 0.56, h * 0.34, w * 0.3, Hex(0xF0E6D0), r.seed);
+    Coverage figure(p.width, p.height);
+    const std::vector<Point> head = Profile(w * 0.42, h * 0.52, h * 0.34, true);
+    AddPolygon(figure, head);
+    CompositeSolid(p, figure, Hex(0x050104));
+    Coverage bats(p.width, p.height);
+    for (int i = 0; i < 4; ++i) {
+        const double bx = random.Between(0.1, 0.9) * w, by = random.Between(0.06, 0.3) * h, s = random.Between(5, 9);
+        const Point bat[] = {At(bx, by, s, -1.2, -0.3), At(bx, by, s, -0.6, -0.1), At(bx, by, s, -0.3, -0.4), At(bx, by, s, 0, 0),
+                             At(bx, by, s, 0.3, -0.4), At(bx, by, s, 0.6, -0.1), At(bx, by, s, 1.2, -0.3), At(bx, by, s, 0.5, 0.3), At(bx, by, s, 0, 0.45), At(bx, by, s, -0.5, 0.3)};
+        AddPolygon(bats, bat);
+    }
+    CompositeSolid(p, bats, Hex(0x0A0206));
+    Coverage eye(p.width, p.height);
+    const Point e = At(w * 0.42, h * 0.52, h * 0.34, 0.2, -0.2);
+    AddEllipse(eye, e.x, e.y, 1.6, 1.0);
+    CompositeSolid(p, eye, Hex(0xFF2020));
+    Glow(p, e.x, e.y, 6, Hex(0x601010));
+}
+
+void Quill(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.At(x, y) = Scale(Wood(x, y + 60, r.seed), 0.5);
+    Glow(p, w * 0.82, h * 0.3, w * 0.9, Hex(0x5A3410));
+    Coverage book(p.width, p.height);
+    const Point left_page[] = {{w * 0.08, h * 0.62}, {w * 0.3, h * 0.52}, {w * 0.5, h * 0.58}, {w * 0.5, h * 0.95}, {w * 0.3, h * 0.88}, {w * 0.06, h * 0.96}};
+    const Point right_page[] = {{w * 0.5, h * 0.58}, {w * 0.7, h * 0.52}, {w * 0.92, h * 0.6}, {w * 0.94, h * 0.96}, {w * 0.7, h * 0.88}, {w * 0.5, h * 0.95}};
+    AddPolygon(book, left_page);
+    AddPolygon(book, right_page);
+    CompositeSolid(p, Shifted(Dilated(book, 2), 3, 3), Hex(0x1A0C04));
+    CompositeSolid(p, Dilated(book, 2), Hex(0x5A1A10));
+    Composite(p, book, [&](int x, int y) {
+        Colour c = Parchment(x, y, r.seed);
+        const double fold = std::abs(x - w * 0.5) / (w * 0.45);
+        c = Scale(c, 0.7 + 0.3 * std::min(1.0, fold * 3));
+        const double ly = std::fmod(y - (0.52 + 0.1 * std::abs(x / w - 0.5)) * h, 7.0);
+        if (ly < 1 && fold > 0.12 && fold < 0.85 && y > h * 0.64) c = Mix(c, Hex(0x3A2A1A), 0.55);
+        return c;
+    });
+    Coverage candle(p.width, p.height);
+    const Point wax[] = {{w * 0.8, h * 0.22}, {w * 0.87, h * 0.22}, {w * 0.87, h * 0.6}, {w * 0.8, h * 0.6}};
+    AddPolygon(candle, wax);
+    Composite(p, candle, [&](int x, int) { return Mix(Hex(0xFFF0D0), Hex(0xC0A070), (x - w * 0.8) / (w * 0.07)); });
+    Glow(p, w * 0.835, h * 0.15, w * 0.3, Hex(0x805020));
+    Coverage flame(p.width, p.height);
+    AddEllipse(flame, w * 0.835, h * 0.16, w * 0.018, h * 0.06);
+    CompositeSolid(p, flame, Hex(0xFFE8A0));
+    Coverage feather(p.width, p.height);
+    std::vector<Point> vane;
+    for (int i = 0; i <= 12; ++i) {
+        const double t = i / 12.0;
+        vane.push_back({w * (0.18 + 0.34 * t), h * (0.08 + 0.56 * t) - std::sin(t * kPi) * h * 0.1});
+    }
+    for (int i = 12; i >= 0; --i) {
+        const double t = i / 12.0;
+        vane.push_back({w * (0.18 + 0.34 * t) + std::sin(t * kPi) * w * 0.1, h * (0.08 + 0.56 * t) - std::sin(t * kPi) * h * 0.02});
+    }
+    AddPolygon(feather, vane);
+    Composite(p, feather, [&](int x, int y) {
+        const double barb = 0.5 + 0.5 * std::sin((x + y * 0.9) * 1.4);
+        return Mix(Hex(0xF0F0F8), Hex(0xA0A8C0), barb * 0.5 + 0.2 * (y / h));
+    });
+}
+
+void Hourglass(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2, cy = h / 2;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = x - cx, dy = (y - cy) * 1.3;
+            const double angle = std::atan2(dy, dx), radius = std::hypot(dx, dy);
+            const double swirl = 0.5 + 0.5 * std::sin(angle * 3 + radius * 0.09 + Fbm(x, y, 30, 3, r.seed) * 3);
+            const double fade = std::exp(-radius / (w * 0.35));
+            p.At(x, y) = Mix(Hex(0x05030F), Mix(Hex(0x40107A), Hex(0x30C0E0), swirl), fade * (0.4 + 0.6 * swirl));
+        }
+    Random random(r.seed);
+    ScatterStars(p, random, 120, p.height, 0.9);
+    const double s = h * 0.42;
+    Coverage glass(p.width, p.height);
+    std::vector<Point> outline;
+    for (int i = 0; i <= 20; ++i) {
+        const double t = i / 20.0 * 2 - 1;
+        outline.push_back({cx + s * (0.06 + 0.4 * std::pow(std::abs(t), 1.4)), cy + t * s * 0.85});
+    }
+    for (int i = 20; i >= 0; --i) {
+        const double t = i / 20.0 * 2 - 1;
+        outline.push_back({cx - s * (0.06 + 0.4 * std::pow(std::abs(t), 1.4)), cy + t * s * 0.85});
+    }
+    AddPolygon(glass, outline);
+    Composite(p, glass, [&](int x, int) { return Mix(Hex(0x6080A0), Hex(0xE0F0FF), 1 - std::abs(x - cx + s * 0.15) / (s * 0.5)); });
+    Coverage sand(p.width, p.height);
+    const Point top_sand[] = {{cx - s * 0.3, cy - s * 0.45}, {cx + s * 0.3, cy - s * 0.45}, {cx + s * 0.05, cy - s * 0.04}, {cx - s * 0.05, cy - s * 0.04}};
+    const Point heap[] = {{cx - s * 0.44, cy + s * 0.84}, {cx, cy + s * 0.4}, {cx + s * 0.44, cy + s * 0.84}};
+    const Point stream[] = {{cx - 1, cy - s * 0.05}, {cx + 1, cy - s * 0.05}, {cx + 1, cy + s * 0.5}, {cx - 1, cy + s * 0.5}};
+    AddPolygon(sand, top_sand);
+    AddPolygon(sand, heap);
+    AddPolygon(sand, stream);
+    Composite(p, sand, [&](int, int y) { return Mix(Hex(0xFFD060), Hex(0xB07010), (y - cy + s) / (2 * s)); });
+    for (double ey : {cy - s * 0.85, cy + s * 0.85}) {
+        Coverage plate(p.width, p.height);
+        const Point wood[] = {{cx - s * 0.62, ey - s * 0.07}, {cx + s * 0.62, ey - s * 0.07}, {cx + s * 0.62, ey + s * 0.07}, {cx - s * 0.62, ey + s * 0.07}};
+        AddPolygon(plate, wood);
+        Composite(p, plate, [&](int x, int y) { return Wood(x * 2, y * 3, r.seed); });
+    }
+}
+
+void Cameo(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2, cy = h / 2;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double fold = 0.5 + 0.5 * std::sin(x * 0.12 + Fbm(x, y, 40, 3, r.seed) * 6);
+            p.At(x, y) = Mix(Hex(0x2A0614), Hex(0x6A1030), fold * 0.7);
+        }
+    Coverage frame(p.width, p.height), inner(p.width, p.height);
+    AddEllipse(frame, cx, cy, h * 0.36, h * 0.46);
+    AddEllipse(inner, cx, cy, h * 0.31, h * 0.41);
+    CompositeSolid(p, Shifted(frame, 3, 4), Hex(0x140208));
+    Composite(p, frame, [&](int x, int y) {
+        const double light = ((cx - x) + (cy - y)) / (h * 0.8);
+        return Mix(Hex(0x8A5A10), Hex(0xFFE890), std::clamp(0.5 + light + 0.2 * std::sin(std::atan2(y - cy, x - cx) * 14), 0.0, 1.0));
+    });
+    Composite(p, inner, [&](int, int y) { return Mix(Hex(0xE8A890), Hex(0xB06850), (y - cy + h * 0.41) / (h * 0.82)); });
+    Coverage lady(p.width, p.height);
+    std::vector<Point> head = Profile(cx - h * 0.02, cy - h * 0.02, h * 0.33, false);
+    AddPolygon(lady, head);
+    AddEllipse(lady, cx - h * 0.16, cy - h * 0.2, h * 0.09, h * 0.085);
+    AddEllipse(lady, cx - h * 0.08, cy - h * 0.13, h * 0.12, h * 0.1);
+    Coverage clipped(p.width, p.height);
+    for (std::size_t i = 0; i < clipped.amount.size(); ++i) clipped.amount[i] = std::min(lady.amount[i], inner.amount[i]);
+    CompositeSolid(p, clipped, Hex(0xFFF4E8));
+}
+
+void Sigil(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2, cy = h * 0.62;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double floor = y > h * 0.3 ? StoneWall(x * 1.2, (y - h * 0.3) * 2.2, 20, r.seed).r : 0.1;
+            p.At(x, y) = Scale(Hex(0x3A2830), floor * 1.4);
+        }
+    Glow(p, cx, cy, w * 0.8, Hex(0x601008));
+    Coverage ring(p.width, p.height);
+    const double rx = w * 0.42, ry = h * 0.2;
+    std::vector<Point> circle;
+    for (int i = 0; i <= 64; ++i) circle.push_back({cx + rx * std::cos(2 * kPi * i / 64), cy + ry * std::sin(2 * kPi * i / 64)});
+    AddStroke(ring, circle, 2.4);
+    std::vector<Point> tri;
+    for (int i = 0; i <= 3; ++i) tri.push_back({cx + rx * 0.92 * std::cos(-kPi / 2 + 2 * kPi * i / 3), cy + ry * 0.92 * std::sin(-kPi / 2 + 2 * kPi * i / 3)});
+    AddStroke(ring, tri, 1.8);
+        for (int i = 0; i < 9; ++i) {
+        const double a = 2 * kPi * i / 9 + 0.3;
+        const Point c{cx + rx * 0.78 * std::cos(a), cy + ry * 0.78 * std::sin(a)};
+        const Point mark[] = {{c.x - 2, c.y + 2}, {c.x, c.y - 3}, {c.x + 2, c.y + 2}};
+        AddStroke(ring, mark, 1.2);
+    }
+    CompositeSolid(p, Dilated(ring, 2), Hex(0x801008));
+    CompositeSolid(p, ring, Hex(0xFF5030));
+    for (int i = 0; i < 5; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / 5;
+        const double x = cx + rx * 1.08 * std::cos(a), y = cy + ry * 1.15 * std::sin(a);
+        Coverage candle(p.width, p.height);
+        const Point wax[] = {{x - 3, y - 16}, {x + 3, y - 16}, {x + 3, y}, {x - 3, y}};
+        AddPolygon(candle, wax);
+        CompositeSolid(p, candle, Hex(0xD8C8A8));
+        Glow(p, x, y - 20, 18, Hex(0x804010));
+        Coverage flame(p.width, p.height);
+        AddEllipse(flame, x, y - 20, 1.8, 3.8);
+        CompositeSolid(p, flame, Hex(0xFFE080));
+    }
+}
+
+void Books(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.At(x, y) = Scale(Wood(x * 0.6, y * 0.3 + 400, r.seed), 0.35);
+    Glow(p, w * 0.3, h * 0.2, h * 0.8, Hex(0x40280C));
+    const Colour covers[] = {Hex(0x7A1818), Hex(0x1A3A6A), Hex(0x2A5A2A), Hex(0x6A4A1A), Hex(0x4A1A5A), Hex(0x8A6A2A), Hex(0x1A4A4A), Hex(0x5A1010)};
+    Random random(r.seed);
+    double y = h * 0.97;
+    for (int i = 0; y > h * 0.14; ++i) {
+        const double thick = random.Between(12, 24), half = random.Between(0.36, 0.46) * w, shift = random.Between(-0.06, 0.06) * w;
+        const double x1 = w / 2 - half + shift, x2 = w / 2 + half + shift;
+        Coverage spine(p.width, p.height);
+        const Point rect[] = {{x1, y - thick}, {x2, y - thick}, {x2, y}, {x1, y}};
+        AddPolygon(spine, rect);
+        const Colour cover = covers[i % 8];
+        const double top = y - thick;
+        Composite(p, spine, [&](int, int py) {
+            const double t = (py - top) / thick;
+            return Scale(cover, 1.25 - std::abs(t - 0.35) * 1.2);
+        });
+        Coverage bands(p.width, p.height);
+        for (double bx : {x1 + 6, x2 - 9}) {
+            const Point band[] = {{bx, top + 1}, {bx + 3, top + 1}, {bx + 3, y - 1}, {bx, y - 1}};
+            AddPolygon(bands, band);
+        }
+        const Point title[] = {{w / 2 + shift - 12, top + thick * 0.42}, {w / 2 + shift + 12, top + thick * 0.42}, {w / 2 + shift + 12, top + thick * 0.58}, {w / 2 + shift - 12, top + thick * 0.58}};
+        AddPolygon(bands, title);
+        CompositeSolid(p, bands, Hex(0xE0B040));
+        y -= thick + 1;
+    }
+}
+
+void Candle(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2;
+    const Colour dark[] = {Hex(0x0A0604), Hex(0x1A0E08)};
+    FillSky(p, dark, 0, p.height - 1);
+    Glow(p, cx, h * 0.2, h * 0.7, Hex(0x804818));
+    Glow(p, cx, h * 0.2, h * 0.25, Hex(0x806030));
+    Coverage wax(p.width, p.height);
+    Random random(r.seed);
+    const Point column[] = {{cx - w * 0.16, h * 0.3}, {cx + w * 0.16, h * 0.3}, {cx + w * 0.16, h * 0.86}, {cx - w * 0.16, h * 0.86}};
+    AddPolygon(wax, column);
+    for (int i = 0; i < 4; ++i) {
+        const double dx = cx + random.Between(-0.13, 0.13) * w, len = random.Between(10, 40);
+        const Point drip[] = {{dx - 2.5, h * 0.3}, {dx + 2.5, h * 0.3}, {dx + 2, h * 0.3 + len}, {dx, h * 0.3 + len + 3}, {dx - 2, h * 0.3 + len}};
+        AddPolygon(wax, drip);
+    }
+    Composite(p, wax, [&](int x, int y) {
+        const double t = (x - (cx - w * 0.16)) / (w * 0.32);
+        return Scale(Mix(Hex(0xFFF2D8), Hex(0xB08858), std::clamp(t * 1.2, 0.0, 1.0)), 1.1 - 0.4 * (y / h));
+    });
+    Coverage holder(p.width, p.height);
+    const Point dish[] = {{cx - w * 0.42, h * 0.86}, {cx + w * 0.42, h * 0.86}, {cx + w * 0.3, h * 0.92}, {cx - w * 0.3, h * 0.92}};
+    AddPolygon(holder, dish);
+    AddEllipse(holder, cx, h * 0.86, w * 0.42, h * 0.02);
+    Composite(p, holder, [&](int x, int) { return Mix(Hex(0xFFD878), Hex(0x6A4010), std::abs(x - cx + w * 0.15) / (w * 0.45)); });
+    Coverage wick(p.width, p.height);
+    const Point stalk[] = {{cx - 0.8, h * 0.24}, {cx + 0.8, h * 0.24}, {cx + 0.8, h * 0.3}, {cx - 0.8, h * 0.3}};
+    AddPolygon(wick, stalk);
+    CompositeSolid(p, wick, Hex(0x201008));
+    Coverage flame(p.width, p.height);
+    const Point f[] = {{cx, h * 0.08}, {cx + w * 0.06, h * 0.2}, {cx + w * 0.04, h * 0.25}, {cx, h * 0.27}, {cx - w * 0.04, h * 0.25}, {cx - w * 0.06, h * 0.2}};
+    AddPolygon(flame, f);
+    Composite(p, flame, [&](int, int y) { return Mix(Hex(0xFFF8D0), Hex(0xFF9020), std::clamp((h * 0.27 - y) / (h * 0.19), 0.0, 1.0)); });
+}
+
+void RuneStone(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2;
+    const Colour sky[] = {Hex(0x04081A), Hex(0x102050), Hex(0x284070)};
+    FillSky(p, sky, 0, static_cast<int>(h * 0.8));
+    Random random(r.seed);
+    ScatterStars(p, random, 90, static_cast<int>(h * 0.7), 1.0);
+    DrawRidge(p, h * 0.8, h * 0.08, 60, r.seed, [&](int, int y) { return Mix(Hex(0x0C2010), Hex(0x061008), (y - h * 0.7) / (h * 0.3)); });
+    Coverage stone(p.width, p.height);
+    const Point rock[] = {{cx - w * 0.34, h * 0.86}, {cx - w * 0.38, h * 0.4}, {cx - w * 0.22, h * 0.16}, {cx + w * 0.06, h * 0.1}, {cx + w * 0.3, h * 0.22}, {cx + w * 0.36, h * 0.52}, {cx + w * 0.32, h * 0.88}};
+    AddPolygon(stone, rock);
+    Composite(p, stone, [&](int x, int y) {
+        const double n = Fbm(x, y, 22, 4, r.seed + 1);
+        const double light = 0.55 - (x - cx) / w * 0.8;
+        return Scale(Mix(Hex(0x3A4A5A), Hex(0x8A9AA0), n), std::clamp(light, 0.25, 1.0));
+    });
+    Coverage runes(p.width, p.height);
+    const double glyphs[][4][2] = {
+        {{0, -1}, {0, 1}, {0, -0.4}, {0.6, -1}}, {{0, -1}, {0, 1}, {0, -1}, {0.6, -0.4}}, {{-0.5, -1}, {0.5, 1}, {0.5, -1}, {-0.5, 1}},
+        {{0, -1}, {0, 1}, {0, 0}, {0.6, -0.6}}, {{-0.4, 1}, {0, -1}, {0, -1}, {0.4, 1}}, {{0, -1}, {0, 1}, {-0.5, -0.5}, {0.5, 0.5}}};
+    for (int i = 0; i < 6; ++i) {
+        const double gx = cx - w * 0.05 + (i % 2) * w * 0.14, gy = h * (0.3 + 0.16 * (i / 2)), s = h * 0.05;
+        const Point a[] = {{gx + glyphs[i][0][0] * s, gy + glyphs[i][0][1] * s}, {gx + glyphs[i][1][0] * s, gy + glyphs[i][1][1] * s}};
+        const Point b[] = {{gx + glyphs[i][2][0] * s, gy + glyphs[i][2][1] * s}, {gx + glyphs[i][3][0] * s, gy + glyphs[i][3][1] * s}};
+        AddStroke(runes, a, 2.2);
+        AddStroke(runes, b, 2.2);
+    }
+    CompositeSolid(p, Dilated(runes, 2), Hex(0x106070));
+    CompositeSolid(p, runes, Hex(0x80FFF0));
+    Glow(p, cx + w * 0.02, h * 0.45, w * 0.5, Hex(0x083030));
+}
+
+void Planes(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double nebula = Fbm(x, y, 50, 5, r.seed);
+            p.At(x, y) = Mix(Hex(0x06020E), Mix(Hex(0x502080), Hex(0x10A090), Fbm(x, y, 80, 2, r.seed + 3)), std::clamp(nebula * 1.6 - 0.5, 0.0, 1.0));
+        }
+    Random random(r.seed);
+    ScatterStars(p, random, 80, p.height, 1.0);
+    const Colour tops[] = {Hex(0x60C060), Hex(0xC0A060), Hex(0x80A0E0)};
+    for (int i = 0; i < 3; ++i) {
+        const double iy = h * (0.22 + 0.3 * i), iw = w * (0.36 - 0.03 * i);
+        const double ix = cx + (i % 2 ? -1 : 1) * w * 0.08;
+        Coverage portal(p.width, p.height), hole(p.width, p.height);
+        AddEllipse(portal, ix, iy - h * 0.1, iw * 0.4, h * 0.085);
+        AddEllipse(hole, ix, iy - h * 0.1, iw * 0.28, h * 0.06);
+        for (std::size_t k = 0; k < portal.amount.size(); ++k) portal.amount[k] = std::max(0.f, portal.amount[k] - hole.amount[k]);
+        Glow(p, ix, iy - h * 0.1, iw * 0.7, Scale(tops[i], 0.3));
+        CompositeSolid(p, portal, Mix(tops[i], Hex(0xFFFFFF), 0.4));
+        Coverage island(p.width, p.height);
+        const Point rock[] = {{ix - iw, iy}, {ix + iw, iy}, {ix + iw * 0.6, iy + h * 0.06}, {ix + iw * 0.2, iy + h * 0.14}, {ix - iw * 0.1, iy + h * 0.1}, {ix - iw * 0.5, iy + h * 0.07}};
+        AddPolygon(island, rock);
+        Composite(p, island, [&](int x, int y) { return Scale(Mix(Hex(0x5A4030), Hex(0x2A1A14), (y - iy) / (h * 0.14)), 0.7 + 0.4 * Fbm(x, y, 8, 2, r.seed)); });
+        Coverage grass(p.width, p.height);
+        AddEllipse(grass, ix, iy, iw, h * 0.018);
+        CompositeSolid(p, grass, tops[i]);
+    }
+}
+
+void Hooded(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2;
+    const Colour sky[] = {Hex(0x100406), Hex(0x3A0A10), Hex(0x8A1A18), Hex(0x2A0808)};
+    FillSky(p, sky, 0, p.height - 1);
+    Glow(p, cx, h * 0.42, w * 0.9, Hex(0x601810));
+    Coverage robe(p.width, p.height);
+    const Point body[] = {{cx, h * 0.12}, {cx + w * 0.18, h * 0.18}, {cx + w * 0.22, h * 0.32}, {cx + w * 0.3, h * 0.5}, {cx + w * 0.4, h * 0.96}, {cx - w * 0.4, h * 0.96}, {cx - w * 0.3, h * 0.5}, {cx - w * 0.22, h * 0.32}, {cx - w * 0.18, h * 0.18}};
+    AddPolygon(robe, body);
+    CompositeSolid(p, robe, Hex(0x080204));
+    Coverage face(p.width, p.height);
+    AddEllipse(face, cx, h * 0.25, w * 0.1, h * 0.055);
+    CompositeSolid(p, face, Hex(0x000000));
+    Coverage eyes(p.width, p.height);
+    AddEllipse(eyes, cx - w * 0.045, h * 0.245, 1.4, 1.0);
+    AddEllipse(eyes, cx + w * 0.045, h * 0.245, 1.4, 1.0);
+    CompositeSolid(p, eyes, Hex(0xFFD040));
+    for (int y = static_cast<int>(h * 0.7); y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double fog = Fbm(x * 0.5, y, 20, 4, r.seed) * (y - h * 0.7) / (h * 0.3);
+            p.Blend(x, y, Hex(0x7A4A50), fog * 0.9);
+        }
+}
+
+void Graveyard(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    const Colour sky[] = {Hex(0x0A0208), Hex(0x2A0814), Hex(0x5A1820)};
+    FillSky(p, sky, 0, static_cast<int>(h * 0.78));
+    Random random(r.seed);
+    ScatterStars(p, random, 50, static_cast<int>(h * 0.5), 0.6);
+    DrawMoon(p, w * 0.7, h * 0.24, h * 0.12, Hex(0xE04030), r.seed);
+    DrawRidge(p, h * 0.8, h * 0.06, 70, r.seed, [](int, int) { return Hex(0x0E0408); });
+    Coverage dark(p.width, p.height);
+    AddDeadTree(dark, w * 0.2, h * 0.82, h * 0.7, r.seed);
+    for (int i = 0; i < 5; ++i) {
+        const double x = w * (0.38 + 0.13 * i) + random.Between(-4, 4), g = h * (0.86 + 0.03 * (i % 2)), s = h * random.Between(0.09, 0.14);
+        if (i % 2 == 0) {
+            const Point arm[] = {{x - s * 0.3, g - s * 0.75}, {x + s * 0.3, g - s * 0.75}};
+            const Point post[] = {{x, g - s}, {x, g}};
+            AddStroke(dark, arm, s * 0.14);
+            AddStroke(dark, post, s * 0.14);
+        } else {
+            const Point stone[] = {{x - s * 0.3, g}, {x - s * 0.3, g - s * 0.7}, {x, g - s}, {x + s * 0.3, g - s * 0.7}, {x + s * 0.3, g}};
+            AddPolygon(dark, stone);
+        }
+    }
+    CompositeSolid(p, dark, Hex(0x050103));
+    for (int y = static_cast<int>(h * 0.75); y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.Blend(x, y, Hex(0x5A3040), Fbm(x * 0.4, y, 16, 3, r.seed + 1) * 0.45);
+}
+
+void City(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    const Colour sky[] = {Hex(0x06040E), Hex(0x1A0A24), Hex(0x5A1A30), Hex(0x8A3A30)};
+    FillSky(p, sky, 0, static_cast<int>(h * 0.8));
+    Random random(r.seed);
+    for (int layer = 0; layer < 2; ++layer) {
+        double x = -random.Between(0, 10);
+        while (x < w) {
+            const double bw = random.Between(14, 34) * (layer ? 1.2 : 0.9), bh = h * random.Between(0.25, 0.7) * (layer ? 0.8 : 1.0);
+            const double top = h - bh;
+            Coverage building(p.width, p.height);
+            const Point rect[] = {{x, top}, {x + bw, top}, {x + bw, h}, {x, h}};
+            AddPolygon(building, rect);
+            if (random.Next() < 0.3) {
+                const Point spire[] = {{x + bw / 2 - 1, top - h * 0.08}, {x + bw / 2 + 1, top - h * 0.08}, {x + bw / 2 + 1, top}, {x + bw / 2 - 1, top}};
+                AddPolygon(building, spire);
+            }
+            CompositeSolid(p, building, layer ? Hex(0x06040A) : Hex(0x1A1224));
+            for (double wy = top + 5; wy < h - 4; wy += 7)
+                for (double wx = x + 3; wx < x + bw - 4; wx += 6)
+                    if (random.Next() < (layer ? 0.35 : 0.2))
+                        for (int dy = 0; dy < 3; ++dy)
+                            for (int dx = 0; dx < 2; ++dx)
+                                p.Blend(static_cast<int>(wx) + dx, static_cast<int>(wy) + dy, layer ? Hex(0xFFD070) : Hex(0xA08050), layer ? 0.95 : 0.6);
+            x += bw + random.Between(1, 6);
+        }
+    }
+    for (int i = 0; i < 260; ++i) {
+        const double x = random.Next() * w, y = random.Next() * h, len = random.Between(6, 14);
+        for (int k = 0; k < len; ++k) p.Blend(static_cast<int>(x + k * 0.3), static_cast<int>(y + k), Hex(0x9090B0), 0.35);
+    }
+}
+
+void Door(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double wall = y < h * 0.72 ? Fbm(x, y, 40, 4, r.seed) : StoneWall(x, (y - h * 0.72) * 3, 18, r.seed).r;
+            p.At(x, y) = Scale(Hex(0x30283A), 0.5 + wall * 0.6);
+        }
+    const double dx1 = w * 0.42, dx2 = w * 0.72, dy1 = h * 0.16, dy2 = h * 0.72;
+    Coverage light(p.width, p.height);
+    const Point opening[] = {{dx1, dy1}, {dx1 + (dx2 - dx1) * 0.45, dy1}, {dx1 + (dx2 - dx1) * 0.45, dy2}, {dx1, dy2}};
+    AddPolygon(light, opening);
+    CompositeSolid(p, light, Hex(0xFFF4D0));
+    Coverage spill(p.width, p.height);
+    const Point floor[] = {{dx1, dy2}, {dx1 + (dx2 - dx1) * 0.45, dy2}, {w * 0.62, h}, {w * 0.08, h}};
+    AddPolygon(spill, floor);
+    Composite(p, spill, [&](int, int y) { return Mix(Hex(0xF0D8A0), Hex(0x806040), (y - dy2) / (h - dy2)); });
+    Coverage frame(p.width, p.height);
+    const Point jamb[] = {{dx1 - 4, dy1 - 4}, {dx2 + 4, dy1 - 4}, {dx2 + 4, dy2}, {dx1 - 4, dy2}};
+    AddPolygon(frame, jamb);
+    Coverage hole(p.width, p.height);
+    const Point inside[] = {{dx1, dy1}, {dx2, dy1}, {dx2, dy2}, {dx1, dy2}};
+    AddPolygon(hole, inside);
+    for (std::size_t i = 0; i < frame.amount.size(); ++i) frame.amount[i] = std::max(0.f, frame.amount[i] - hole.amount[i]);
+    CompositeSolid(p, frame, Hex(0x2A1808));
+    Coverage leaf(p.width, p.height);
+    const Point door[] = {{dx1 + (dx2 - dx1) * 0.45, dy1}, {dx2 + (dx2 - dx1) * 0.25, dy1 - h * 0.03}, {dx2 + (dx2 - dx1) * 0.25, dy2 + h * 0.03}, {dx1 + (dx2 - dx1) * 0.45, dy2}};
+    AddPolygon(leaf, door);
+    Composite(p, leaf, [&](int x, int y) { return Scale(Wood(y * 0.5, x * 2, r.seed), 0.55); });
+    Coverage shadow(p.width, p.height);
+    const Point figure[] = {{w * 0.3, h * 0.86}, {w * 0.33, h * 0.8}, {w * 0.36, h * 0.86}, {w * 0.38, h * 0.99}, {w * 0.25, h * 0.99}};
+    AddPolygon(shadow, figure);
+    CompositeSolid(p, shadow, Hex(0x1A1010));
+}
+
+void ClockTower(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height, cx = w / 2;
+    const Colour sky[] = {Hex(0x0A0A2A), Hex(0x3A2A5A), Hex(0xC0607A), Hex(0xF0A070)};
+    FillSky(p, sky, 0, p.height - 1);
+    Random random(r.seed);
+    ScatterStars(p, random, 40, static_cast<int>(h * 0.3), 0.7);
+    Coverage tower(p.width, p.height);
+    const Point shaft[] = {{cx - w * 0.2, h}, {cx - w * 0.2, h * 0.42}, {cx + w * 0.2, h * 0.42}, {cx + w * 0.2, h}};
+    AddPolygon(tower, shaft);
+    const Point top[] = {{cx - w * 0.26, h * 0.42}, {cx - w * 0.26, h * 0.2}, {cx + w * 0.26, h * 0.2}, {cx + w * 0.26, h * 0.42}};
+    AddPolygon(tower, top);
+    const Point roof[] = {{cx - w * 0.3, h * 0.21}, {cx, h * 0.02}, {cx + w * 0.3, h * 0.21}};
+    AddPolygon(tower, roof);
+    CompositeSolid(p, tower, Hex(0x0A0612));
+    const double fy = h * 0.31, fr = w * 0.19;
+    Glow(p, cx, fy, fr * 2.2, Hex(0x504018));
+    Coverage face(p.width, p.height);
+    AddEllipse(face, cx, fy, fr, fr);
+    CompositeSolid(p, face, Hex(0xFFF0C0));
+    Coverage marks(p.width, p.height);
+    for (int i = 0; i < 12; ++i) {
+        const double a = 2 * kPi * i / 12;
+        const Point tick[] = {{cx + fr * 0.78 * std::cos(a), fy + fr * 0.78 * std::sin(a)}, {cx + fr * 0.92 * std::cos(a), fy + fr * 0.92 * std::sin(a)}};
+        AddStroke(marks, tick, i % 3 == 0 ? 2.0 : 1.0);
+    }
+    const Point hour[] = {{cx, fy}, {cx + fr * 0.45 * std::cos(-2.4), fy + fr * 0.45 * std::sin(-2.4)}};
+    const Point minute[] = {{cx, fy}, {cx + fr * 0.75 * std::cos(-0.5), fy + fr * 0.75 * std::sin(-0.5)}};
+    AddStroke(marks, hour, 2.2);
+    AddStroke(marks, minute, 1.4);
+    CompositeSolid(p, marks, Hex(0x201408));
+    Coverage windows(p.width, p.height);
+    for (int i = 0; i < 3; ++i) {
+        const double wy = h * (0.55 + 0.14 * i);
+        const Point win[] = {{cx - 3, wy}, {cx + 3, wy}, {cx + 3, wy + 9}, {cx - 3, wy + 9}};
+        AddPolygon(windows, win);
+    }
+    CompositeSolid(p, windows, Hex(0xFFC060));
+}
+
+void Planet(Picture& p, const SceneRecipe& r) {
+    const double w = p.width, h = p.height;
+    const Colour space[] = {Hex(0x000006), Hex(0x060A20)};
+    FillSky(p, space, 0, p.height - 1);
+    Random random(r.seed);
+    ScatterStars(p, random, 160, p.height, 1.0);
+    const double px = w * 0.6, py = h * 0.38, pr = w * 0.24;
+    Coverage back_ring(p.width, p.height), front_ring(p.width, p.height), ring_hole(p.width, p.height);
+    AddEllipse(back_ring, px, py, pr * 1.9, pr * 0.42);
+    AddEllipse(ring_hole, px, py, pr * 1.35, pr * 0.28);
+    // The half of the ring above the planet's centre passes behind it.
+    for (std::size_t i = 0; i < back_ring.amount.size(); ++i) {
+        const float ring = std::max(0.f, back_ring.amount[i] - ring_hole.amount[i]);
+        const bool behind = static_cast<int>(i) / p.width < py;
+        back_ring.amount[i] = behind ? ring : 0.f;
+        front_ring.amount[i] = behind ? 0.f : ring;
+    }
+    const auto ring_colour = [&](int x, int y) {
+        const double d = std::hypot((x - px) / 1.9, (y - py) / 0.42) / pr;
+        return Mix(Hex(0xC0A070), Hex(0x705040), 0.5 + 0.5 * std::sin(d * 40));
+    };
+    Composite(p, back_ring, ring_colour);
+    Coverage globe(p.width, p.height);
+    AddEllipse(globe, px, py, pr, pr);
+    Composite(p, globe, [&](int x, int y) {
+        const double band = std::sin((y - py) / pr * 9 + Fbm(x, y, 14, 3, r.seed) * 2.5);
+        const double light = std::clamp(1.1 - std::hypot(x - (px - pr * 0.5), y - (py - pr * 0.5)) / (pr * 1.8), 0.1, 1.0);
+        return Scale(Mix(Hex(0xD08040), Hex(0xF0D0A0), 0.5 + 0.5 * band), light);
+    });
+    Composite(p, front_ring, ring_colour);
+    DrawRidge(p, h * 0.9, h * 0.08, 50, r.seed, [&](int x, int y) {
+        return Scale(Mix(Hex(0x8A8A90), Hex(0x3A3A44), (y - h * 0.82) / (h * 0.18)), 0.7 + 0.3 * Fbm(x, y, 6, 2, r.seed));
+    });
+    Coverage ship(p.width, p.height);
+    const double sx = w * 0.2, sy = h * 0.22;
+    const Point hull[] = {{sx - 16, sy + 3}, {sx + 14, sy - 2}, {sx + 20, sy + 1}, {sx + 14, sy + 4}, {sx - 12, sy + 7}};
+    AddPolygon(ship, hull);
+    const Point fin[] = {{sx - 12, sy + 4}, {sx - 18, sy - 5}, {sx - 8, sy + 2}};
+    AddPolygon(ship, fin);
+    CompositeSolid(p, ship, Hex(0xB0B8C8));
+    Glow(p, sx - 18, sy + 5, 8, Hex(0x4080FF));
+}
+
+constexpr SceneEntry kArticleScenes[] = {
+    {"vampire", Vampire, false},     {"quill", Quill, false},         {"hourglass", Hourglass, false},
+    {"cameo", Cameo, false},         {"sigil", Sigil, false},         {"books", Books, false},
+    {"candle", Candle, false},       {"runestone", RuneStone, false}, {"planes", Planes, false},
+    {"hooded", Hooded, false},       {"graveyard", Graveyard, false}, {"city", City, false},
+    {"door", Door, false},           {"clocktower", ClockTower, false}, {"planet", Planet, false},
+};
+
+}  // namespace
+
+std::span<const SceneEntry> ArticleScenes() { return kArticleScenes; }

@@ -1,0 +1,98 @@
+#include "tools/pictures/picture_gen.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+#include "tools/pack/pack_file.h"
+
+namespace {
+
+const SceneEntry* FindScene(std::string_view name) {
+    for (const auto scenes : {TitleScenes(), ArticleScenes()})
+        for (const SceneEntry& s : scenes)
+            if (name == s.name) return &s;
+    return nullptr;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(recipe, bytes, error)) return false;
+    std::map<std::string, std::string> values;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    const std::string where = recipe.string() + ": ";
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] == '#') continue;
+        const std::size_t space = line.find(' ', start);
+        const std::size_t value = space == std::string::npos ? space : line.find_first_not_of(' ', space);
+        values[line.substr(start, space - start)] = value == std::string::npos ? "" : line.substr(value);
+    }
+    out = {};
+    out.scene = values["scene"];
+    const SceneEntry* scene = FindScene(out.scene);
+    if (!scene) {
+        error = where + "no scene named \"" + out.scene + "\"";
+        return false;
+    }
+    std::istringstream size(values["size"]);
+    std::string width, height;
+    size >> width >> height;
+    if (!ParseInt(width, out.width) || !ParseInt(height, out.height) || out.width < 2 ||
+        out.height < 2 || out.width > kMaxPaintedWidth || out.height > kMaxPaintedHeight) {
+        error = where + "size must be WIDTH HEIGHT, at most " + std::to_string(kMaxPaintedWidth) +
+                " x " + std::to_string(kMaxPaintedHeight);
+        return false;
+    }
+    int seed = 1;
+    if (values.contains("seed") && !ParseInt(values["seed"], seed)) {
+        error = where + "seed must be a number";
+        return false;
+    }
+    out.seed = static_cast<uint32_t>(seed);
+    for (const char* key : {"scene", "size", "seed"}) values.erase(key);
+    if (scene->lettered) {
+        for (const char* key : {"title", "title-font", "subtitle-font"})
+            if (!values.contains(key)) {
+                error = where + "the scene " + out.scene + " needs " + key;
+                return false;
+            }
+        out.title = values["title"];
+        out.subtitle = values["subtitle"];
+        const std::filesystem::path folder = recipe.parent_path();
+        if (!art::LoadLettering(folder / values["title-font"], out.title_font, error) ||
+            !art::LoadLettering(folder / values["subtitle-font"], out.subtitle_font, error))
+            return false;
+        for (const char* key : {"title", "subtitle", "title-font", "subtitle-font"}) values.erase(key);
+    }
+    if (!values.empty()) {
+        error = where + "unknown key " + values.begin()->first;
+        return false;
+    }
+    return true;
+}
+
+bool PaintScene(const SceneRecipe& recipe, RgbaImage& image, std::string& error) {
+    const SceneEntry* scene = FindScene(recipe.scene);
+    if (!scene) {
+        error = "no scene named \"" + recipe.scene + "\"";
+        return false;
+    }
+    art::Picture picture(recipe.width, recipe.height);
+    scene->paint(picture, recipe);
+    image = art::ToRgba(picture);
+    return true;
+}
+
+bool PaintPicture(const std::filesystem::path& recipe, RgbaImage& image, std::string& error) {
+    SceneRecipe r;
+    return ReadSceneRecipe(recipe, r, error) && PaintScene(r, image, error);
+}

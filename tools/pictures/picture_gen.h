@@ -1,0 +1,24 @@
+// The picture painter built into tnpack for the manifest kinds `picture` and `article-picture`: a
+// recipe (`.scene`) names one of the painter's scenes, the picture's size and a seed, and, for
+// the title scenes, the texts and the console fonts they are lettered in. The build quantizes
+// the painted picture like a PNG source.
+//
+// Recipe: one "key value" a line, '#' comments; keys scene, size (WIDTH HEIGHT), seed, and for
+// lettered scenes title, subtitle, title-font, subtitle-font (paths relative to the recipe, or
+// absolute).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/pictures/picture_scenes.h"
+#include "tools/pictures/png_io.h"
+
+inline constexpr int kMaxPaintedWidth = 640, kMaxPaintedHeight = 480;
+
+bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std::string& error);
+// False when the scene is unknown.
+bool PaintScene(const SceneRecipe& recipe, RgbaImage& image, std::string& error);
+
+// The manifest hook: recipe -> picture.
+bool PaintPicture(const std::filesystem::path& recipe, RgbaImage& image, std::string& error);

@@ -1,0 +1,154 @@
+#include "tools/tunes/play.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "machine/host_api.h"
+#include "machine/opl_synth.h"
+#include "music/amd_layout.h"
+#include "music/player.h"
+#include "pack/pack.h"
+
+namespace {
+
+constexpr double kMaxSeconds = 3600;
+constexpr uint32_t kRenderStepMs = 100;
+
+bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+bool LoadPlayModule(const PlayRequest& request, std::vector<uint8_t>& module, std::string& error) {
+    std::vector<uint8_t> file;
+    if (!ReadHostFile(request.input, file, error)) return false;
+    if (request.tune.empty()) {
+        if (file.size() > 0xFFFF) {
+            error = request.input + " is 64 KB or larger; a module must be smaller";
+            return false;
+        }
+        module = std::move(file);
+        return true;
+    }
+    PackDirectory dir;
+    if (!DecodePackDirectory(file, static_cast<int64_t>(file.size()), dir, error)) {
+        error = request.input + ": " + error;
+        return false;
+    }
+    const uint16_t entry = FindPackMember(dir, request.tune);
+    if (entry == 0) {
+        error = request.input + " holds no member " + request.tune;
+        return false;
+    }
+    const PackEntry& e = dir.entries[entry];
+    const uint32_t size_bytes = e.size_bytes & 0xFFFF;
+    module.assign(file.begin() + e.offset, file.begin() + e.offset + size_bytes);
+    return true;
+}
+
+bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vector<int16_t>& samples,
+                  std::string& error) {
+    const tn15::AmdModule view{module.data(), static_cast<uint16_t>(module.size())};
+    if (!tn15::AmdModuleFits(view)) {
+        error = "not an AMD module: it is shorter than its own tables";
+        return false;
+    }
+    MachineConfig config;
+    config.mouse = false;
+    config.vesa = false;
+    config.virtual_clock = true;
+    MachinePtr machine = CreateMachine(config);
+    Machine& m = *machine;
+    OplSynthPtr synth = CreateOplSynth();
+    std::vector<OplRegWrite> writes;
+    // Writes after `until_ns` belong past the end of the recording and are left out.
+    const auto render_to = [&](uint64_t until_ns) {
+        writes.clear();
+        DrainOplWrites(m, writes);
+        std::erase_if(writes, [until_ns](const OplRegWrite& w) { return w.time_ns > until_ns; });
+        OplSynthRenderWrites(*synth, writes, until_ns, samples);
+    };
+
+    // The machine is ours alone: the player runs on it directly, as the reader would run it.
+    tn15::PlayerEngine engine;
+    tn15::PlayerState state;
+    tn15::PlayerStart(m, engine, view, state);
+    // The WAV starts where the player does, after the chip's reset.
+    render_to(MachineTimeUs(m) * 1000);
+    samples.clear();
+    const uint64_t end_ns = MachineTimeUs(m) * 1000 + static_cast<uint64_t>(seconds * 1e9);
+    while (MachineTimeUs(m) * 1000 < end_ns) {
+        Delay(m, kRenderStepMs);
+        render_to(std::min<uint64_t>(MachineTimeUs(m) * 1000, end_ns));
+    }
+    tn15::PlayerStop(m, engine);
+    return true;
+}
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std::string& error) {
+    const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> header;
+    header.insert(header.end(), {'R', 'I', 'F', 'F'});
+    PutLe(header, 36 + data_bytes, 4);
+    header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe(header, 16, 4);
+    PutLe(header, 1, 2);  // PCM
+    PutLe(header, 1, 2);  // mono
+    PutLe(header, kOplSampleRateHz, 4);
+    PutLe(header, kOplSampleRateHz * 2, 4);
+    PutLe(header, 2, 2);
+    PutLe(header, 16, 2);
+    header.insert(header.end(), {'d', 'a', 't', 'a'});
+    PutLe(header, data_bytes, 4);
+    for (int16_t sample : samples) PutLe(header, static_cast<uint16_t>(sample), 2);
+
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void AddPlayCommand(CLI::App& app) {
+    auto request = std::make_shared<PlayRequest>();
+    CLI::App* play = app.add_subcommand(
+        "play", "Render an AMD tune through the player and the OPL2 synthesizer into a WAV file");
+    play->add_option("input", request->input, "FILE.AMD, or a pack with --tune")->required();
+    play->add_option("--tune", request->tune, "the member of the pack to play, e.g. KAKUKK2.AMD");
+    play->add_option("--wav", request->wav_path, "the WAV file to write (16-bit mono, 49,716 Hz)")
+        ->required();
+    play->add_option("--seconds", request->seconds, "how long to play")
+        ->check(CLI::Range(0.0, kMaxSeconds));
+    play->callback([request] {
+        std::vector<uint8_t> module;
+        std::vector<int16_t> samples;
+        std::string error;
+        if (!LoadPlayModule(*request, module, error) ||
+            !RenderModule(module, request->seconds, samples, error) ||
+            !WriteWav(request->wav_path, samples, error)) {
+            std::cerr << "tnpack play: " << error << "\n";
+            throw CLI::RuntimeError(1);
+        }
+    });
+}
