@@ -98,7 +98,8 @@ void EnterStage(const OplSynth& s, const Channel& ch, Operator& op, EgStage stag
 }
 
 unsigned KeyScaleAtt(const Channel& ch, uint8_t reg40) {
-    const int base = kOplKslBase[ch.fnum >> 6] - 8 * (7 - ch.block);
+    // The table gives block 8's values: 6 dB (8 units) less for each block below.
+    const int base = kOplKslBase[ch.fnum >> 6] - 8 * (8 - ch.block);
     if (base <= 0) return 0;
     switch (reg40 >> 6) {
     case 1: return static_cast<unsigned>(base) << 1;  // 3 dB/octave

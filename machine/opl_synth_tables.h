@@ -26,8 +26,8 @@ const OplTables& GetOplTables();
 constexpr std::array<uint8_t, 16> kOplMultiplierX2 = {1,  2,  4,  6,  8,  10, 12, 14,
                                                       16, 18, 20, 20, 24, 24, 30, 30};
 
-// Key scale level attenuation at block 7 by the top four F-number bits, in 0.75 dB units
-// (the manual's 0 ... 48 dB column).
+// Key scale level attenuation by the top four F-number bits, in 0.75 dB units, before the
+// block's share is taken off (the chip takes 8 x (8 - block) from it, so block 7 tops at 42 dB).
 constexpr std::array<uint8_t, 16> kOplKslBase = {0,  32, 40, 45, 48, 51, 53, 55,
                                                  56, 58, 59, 60, 61, 62, 63, 64};
 

@@ -39,7 +39,28 @@ TEST(Level, TotalLevelAttenuatesInSteps_of_0_75_dB) {
     }
 }
 
-TEST(Level, KeyScaleLevelFollowsTheTableAndTheRegisterBitOrder) {
+// Key scale level 3 (6 dB/octave) along the keyboard: the chip's table at the top four F-number
+// bits less 6 dB for every block below 8, never below zero (as a cycle-exact chip measures).
+TEST(Level, KeyScaleLevelFollowsTheChipsTableAndOctave) {
+    struct Case {
+        uint16_t fnum;
+        uint8_t block;
+        uint8_t mult;  // lifts low notes to a pitch the measurement resolves
+        double db;
+    };
+    const Case cases[] = {{1023, 7, 1, 42.0}, {512, 7, 1, 36.0}, {64, 7, 8, 18.0}, {63, 7, 8, 0.0},
+                          {1023, 5, 1, 30.0}, {512, 3, 8, 12.0}, {1023, 1, 8, 6.0}, {512, 1, 8, 0.0},
+                          {1023, 0, 8, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fnum << " block " << int{c.block});
+        VoiceSetup v = Carrier(c.fnum, c.block);
+        v.carrier.ksl = 3;
+        v.carrier.mult = c.mult;
+        ExpectDb(SteadyDb(v), -c.db);
+    }
+}
+
+TEST(Level, KeyScaleLevelRegisterBitOrder) {
     struct Case {
         uint8_t bits;
         double db_per_octave;
@@ -48,33 +69,21 @@ TEST(Level, KeyScaleLevelFollowsTheTableAndTheRegisterBitOrder) {
     for (const Case& c : {Case{1, 3.0}, Case{2, 1.5}, Case{3, 6.0}}) {
         SCOPED_TRACE(static_cast<int>(c.bits));
         const double scale = c.db_per_octave / 6.0;
-        VoiceSetup v = Carrier(512, 7);
+        VoiceSetup v = Carrier(1023, 7);
         v.carrier.ksl = c.bits;
-        // The manual's 6 dB/octave table at block 7: F-number 512 gives 42 dB, 1023 gives 48 dB.
         ExpectDb(SteadyDb(v), -42.0 * scale);
-        v.fnum = 1023;
-        ExpectDb(SteadyDb(v), -48.0 * scale);
         v.fnum = 512;
         v.block = 5;
-        v.carrier.mult = 4;  // same pitch two octaves down the blocks
-        ExpectDb(SteadyDb(v), -30.0 * scale);
+        v.carrier.mult = 4;  // two octaves down the blocks
+        ExpectDb(SteadyDb(v), -24.0 * scale);
     }
-}
-
-TEST(Level, KeyScaleLevelStartsAtTheFirstFNumberStep) {
-    VoiceSetup v = Carrier(63, 7);
-    v.carrier.ksl = 3;
-    v.carrier.mult = 8;
-    ExpectDb(SteadyDb(v), 0.0);
-    v.fnum = 64;
-    ExpectDb(SteadyDb(v), -24.0);
 }
 
 TEST(Level, KeyScaleLevelAddsToTotalLevel) {
     VoiceSetup v = Carrier(512, 7);
     v.carrier.ksl = 1;
     v.carrier.total_level = 8;
-    ExpectDb(SteadyDb(v), -21.0 - 6.0);
+    ExpectDb(SteadyDb(v), -18.0 - 6.0);
 }
 
 // Level swing of a tremolo carrier over one and a half cycles of the 3.7 Hz triangle.
