@@ -124,7 +124,10 @@ int VibratoOffset(unsigned fnum, unsigned pos, bool deep) {
 void UpdatePhaseInc(const OplSynth& s, const Channel& ch, Operator& op) {
     int fnum = ch.fnum;
     if (op.reg20 & 0x40) fnum += VibratoOffset(ch.fnum, s.vib_pos, s.vib_deep);
-    op.phase_inc = ((static_cast<uint32_t>(fnum) << ch.block) >> 1) * kOplMultiplierX2[op.reg20 & 15];
+    // The chip adds half of this each sample and drops the low bit, which only the multiplier of
+    // one half (an odd product) loses.
+    const uint32_t inc = ((static_cast<uint32_t>(fnum) << ch.block) >> 1) * kOplMultiplierX2[op.reg20 & 15];
+    op.phase_inc = inc & ~1u;
 }
 
 void UpdateOperator(const OplSynth& s, const Channel& ch, Operator& op) {
@@ -226,12 +229,20 @@ void UpdateVibrato(OplSynth& s) {
 [[gnu::always_inline]] inline int OperatorOutput(const OplTables& t, const uint16_t* wave, uint32_t phase,
                                                  int modulation, unsigned att) {
     const uint16_t w = wave[((phase >> 10) + static_cast<unsigned>(modulation)) & 1023];
-    const int mag = t.linear[(w & 0x1FFFu) + att];
-    return (w & kOplNegative) ? -mag : mag;
+    // The lower half-wave inverts the magnitude's bits: one step below its negation.
+    const int negative = -static_cast<int>(w >> 15);
+    return t.linear[(w & 0x1FFFu) + att] ^ negative;
 }
 
 unsigned EnvelopeAtt(const Operator& op, unsigned am) {
     return std::min<unsigned>(kMaxLevel, op.level + op.base_att + (am & op.am_mask)) << 3;
+}
+
+// A falling envelope in its last 1.5 dB (levels 504 and below the bottom) goes straight to the
+// bottom, as the chip's envelope does.
+uint16_t FallenLevel(unsigned level, unsigned inc) {
+    level += inc;
+    return static_cast<uint16_t>(level >= 0x1F8 ? kMaxLevel : level);
 }
 
 void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
@@ -255,12 +266,12 @@ void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t c
         return;
     }
     case EgStage::Decay:
-        op.level = static_cast<uint16_t>(std::min<unsigned>(kMaxLevel, op.level + inc));
+        op.level = FallenLevel(op.level, inc);
         if (op.level >= op.sustain_level) EnterStage(s, ch, op, EgStage::Sustain);
         return;
     case EgStage::Sustain:
     case EgStage::Release:
-        op.level = static_cast<uint16_t>(std::min<unsigned>(kMaxLevel, op.level + inc));
+        op.level = FallenLevel(op.level, inc);
         return;
     }
 }

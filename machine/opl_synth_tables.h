@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-// A waveform entry: bits 0-12 the log-sin attenuation, kOplNegative for the lower half-wave.
+// A waveform entry: bits 0-12 the log-sin attenuation, kOplNegative (bit 15) for the lower half-wave.
 // Silent parts of a waveform carry kOplSilentAtt (large enough to give 0 at any envelope; with
 // the largest envelope attenuation, 4088, the sum stays inside the linear table).
 constexpr uint16_t kOplNegative = 0x8000;

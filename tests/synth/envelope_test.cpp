@@ -81,16 +81,17 @@ TEST(Envelope, ReleaseUsesTheSameRateTable) {
     Render(*s, 1000);
     KeyOff(*s, 0, v);
     const double documented_ms = DocumentedMs(kDecayMs, c.rate);
-    const auto samples = static_cast<size_t>(documented_ms * 1.1 * kOplSampleRateHz / 1000.0);
-    const std::vector<int16_t> x = Render(*s, samples);
+    const auto at = [&](double share) { return static_cast<long>(documented_ms * share * kOplSampleRateHz / 1000.0); };
+    const std::vector<int16_t> x = Render(*s, static_cast<size_t>(at(1.2)));
     const std::vector<double> db = PeakDb(x, kWindow);
     const long from = FirstAtOrBelow(db, 0, -6.0), to = FirstAtOrBelow(db, 0, -54.0);
     ASSERT_GE(from, 0);
     ASSERT_GT(to, from);
     EXPECT_NEAR(static_cast<double>(to - from) * MsPerWindow(kWindow), documented_ms / 2, documented_ms / 2 * 0.1);
-    // By the documented time the output is exactly silent.
-    const auto tail = static_cast<size_t>(documented_ms * 1.0 * kOplSampleRateHz / 1000.0);
-    EXPECT_TRUE(std::all_of(x.begin() + static_cast<long>(tail), x.end(), [](int16_t v) { return v == 0; }));
+    // By the documented time only the lower half-wave's inverted zero (-1) is left; once the
+    // envelope reaches the bottom (the manual's times are about 7 % short) it is exactly silent.
+    EXPECT_TRUE(std::all_of(x.begin() + at(1.0), x.end(), [](int16_t v) { return v == 0 || v == -1; }));
+    EXPECT_TRUE(std::all_of(x.begin() + at(1.1), x.end(), [](int16_t v) { return v == 0; }));
 }
 
 TEST(Envelope, AttackTimesMatchTheRateTable) {
@@ -128,8 +129,10 @@ TEST(Envelope, AttackRateFifteenIsImmediateAndZeroNeverStarts) {
     SetUpVoice(*s, 1, v);
     KeyOn(*s, 1, v);
     KeyOff(*s, 0, v);
+    // Held at the bottom: only the inverted zero (-1) of its lower half-waves, as on the chip.
     const std::vector<int16_t> x = Render(*s, 20000);
-    EXPECT_TRUE(std::all_of(x.begin() + 1000, x.end(), [](int16_t y) { return y == 0; }));
+    EXPECT_TRUE(std::all_of(x.begin() + 1000, x.end(), [](int16_t y) { return y == 0 || y == -1; }));
+    EXPECT_NEAR(static_cast<double>(std::count(x.begin() + 1000, x.end(), -1)), 19000 / 2, kWindow);
 }
 
 TEST(Envelope, SustainBitHoldsTheSustainLevelOtherwiseTheNoteDiesAway) {
@@ -156,8 +159,7 @@ TEST(Envelope, SustainBitHoldsTheSustainLevelOtherwiseTheNoteDiesAway) {
 TEST(Envelope, SilentAfterKeyOffAndRelease) {
     OplSynthPtr s = CreateOplSynth();
     VoiceSetup v;
-    v.modulator.attack = 15;
-    v.modulator.total_level = 10;
+    v.modulator = {.total_level = 10};
     v.feedback = 5;
     for (unsigned ch = 0; ch < 9; ++ch) {
         v.fnum = static_cast<uint16_t>(400 + 30 * ch);

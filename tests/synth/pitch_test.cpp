@@ -44,16 +44,28 @@ INSTANTIATE_TEST_SUITE_P(
                     PitchCase{300, 2, 13, 12.0},
                     PitchCase{200, 2, 15, 15.0}));
 
-TEST(Pitch, BlockZeroDropsTheLowestFNumberBit) {
-    OplSynthPtr s = CreateOplSynth();
-    VoiceSetup v;
-    v.fnum = 343;
-    v.block = 0;
-    SetUpVoice(*s, 0, v);
-    KeyOn(*s, 0, v);
-    const std::vector<int16_t> x = Render(*s, kOplSampleRateHz * 2);
-    const double expected = ExpectedHz(342, 0, 1.0);
-    EXPECT_NEAR(MeasureHz(x, 100, x.size()), expected, expected * 0.0005);
+// The phase generator keeps whole steps only: block 0 loses the lowest F-number bit, and the
+// multiplier of one half the low bit of an odd increment.
+TEST(Pitch, LowBitsTheChipDrops) {
+    struct Case {
+        uint16_t fnum;
+        uint8_t block, mult;
+        double factor;
+        uint16_t heard_fnum;
+    };
+    for (const Case& c : {Case{343, 0, 1, 1.0, 342}, Case{345, 1, 0, 0.5, 344}, Case{641, 4, 0, 0.5, 641}}) {
+        SCOPED_TRACE(c.fnum);
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v;
+        v.fnum = c.fnum;
+        v.block = c.block;
+        v.carrier.mult = c.mult;
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        const std::vector<int16_t> x = Render(*s, kOplSampleRateHz * 2);
+        const double expected = ExpectedHz(c.heard_fnum, c.block, c.factor);
+        EXPECT_NEAR(MeasureHz(x, 100, x.size()), expected, expected * 0.0005);
+    }
 }
 
 TEST(Pitch, ChangingTheFrequencyWithKeyOnHeldDoesNotRestartTheNote) {

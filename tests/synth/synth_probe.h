@@ -19,7 +19,9 @@ struct OperatorSetup {
 };
 
 struct VoiceSetup {
-    OperatorSetup modulator{.attack = 0};  // silent unless given an attack
+    // Silent: it never attacks, and as a half sine it has no lower half-wave whose inverted zero
+    // (-1) would nudge the carrier's phase. Tests that play it set a whole new setup.
+    OperatorSetup modulator{.attack = 0, .wave = 1};
     OperatorSetup carrier;
     uint16_t fnum = 512;
     uint8_t block = 4;

@@ -43,8 +43,30 @@ TEST(Waveform, TheFourShapesOfRegisterE0) {
     }
 }
 
+// The chip makes the lower half-wave by inverting the magnitude's bits, so each sample there is
+// one step below the negated upper one, at full level as at the quietest total level.
+TEST(Waveform, LowerHalfWaveIsTheInvertedUpperHalf) {
+    for (uint8_t tl : {0, 40, 63}) {
+        SCOPED_TRACE(static_cast<int>(tl));
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v;
+        v.fnum = 512;
+        v.block = 1;
+        v.carrier.total_level = tl;
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        const std::vector<int16_t> x = Render(*s, 2048);
+        long sum = 0;
+        for (size_t i = 1024; i < 1024 + 512; ++i) {
+            ASSERT_EQ(x[i + 512], -x[i] - 1) << i;
+            sum += x[i] + x[i + 512];
+        }
+        EXPECT_EQ(sum, -512);  // half a step of DC, as on the chip
+    }
+}
+
 TEST(Waveform, SelectionNeedsBitFiveOfRegister01) {
-    for (uint8_t wave = 1; wave < 4; ++wave) EXPECT_EQ(OnePeriod(wave, false), OnePeriod(0, true));
+    for (uint8_t wave = 1; wave < 4; ++wave) EXPECT_EQ(OnePeriod(wave, false), OnePeriod(0, false));
 }
 
 // Harmonic content of the modulator alone (additive connection, carrier silent).
@@ -55,7 +77,7 @@ double OvertoneShare(uint8_t feedback) {
     v.block = 1;  // 48.55 Hz: its harmonics fall on whole cycles of 1024 samples
     v.additive = true;
     v.feedback = feedback;
-    v.modulator.attack = 15;
+    v.modulator = {};
     v.carrier.attack = 0;
     SetUpVoice(*s, 0, v);
     KeyOn(*s, 0, v);
@@ -87,9 +109,7 @@ TEST(Waveform, FrequencyModulationAndAdditiveConnection) {
         v.fnum = 512;
         v.block = 1;
         v.additive = additive;
-        v.modulator.attack = 15;
-        v.modulator.mult = 2;
-        v.modulator.total_level = 32;  // -24 dB: a modulation index of about 1.6
+        v.modulator = {.mult = 2, .total_level = 32};  // -24 dB: a modulation index of about 1.6
         SetUpVoice(*s, 0, v);
         KeyOn(*s, 0, v);
         const std::vector<int16_t> x = Render(*s, 1024 * 9);
