@@ -218,5 +218,13 @@ HeadlessResult RunHeadless(Machine& m, ProgramMain program, const std::vector<st
     if (taps.wav && !WavRecorderFinish(*taps.wav, m) && result.error.empty()) {
         result.error = "cannot write " + options.wav_path;
     }
+    if (!options.final_textdump_path.empty()) {
+        const Frame frame = CaptureFrame(m);
+        const std::string& path = options.final_textdump_path;
+        std::string error;
+        if (frame.kind != FrameKind::Text) error = "--final-textdump: the run ended with a graphics mode on the screen";
+        else if (!WriteTextFile(path, FormatTextDump(frame))) error = "--final-textdump: cannot write " + path;
+        if (result.error.empty()) result.error = error;
+    }
     return result;
 }

@@ -11,6 +11,7 @@
 
 #include "host/headless.h"
 #include "host/terminal.h"
+#include "host/text_dump.h"
 #include "host/user_dir.h"
 #include "host/window.h"
 
@@ -30,6 +31,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--seed N", "seed of the program's random generator (default: from the clock)"},
     {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value\""},
     {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},
+    {"--final-textdump FILE", "write the text screen a headless run ends with as a text dump (format in script.md)"},
     {"--scale N", "window size in steps of 640x480 (default: as large as fits, at most 2)"},
     {"--fullscreen", "start in full screen (Alt+Enter toggles)"},
     {"--shots DIR", "where F12 screenshots and the script's relative capture names go"},
@@ -98,6 +100,14 @@ std::string ProgramDirectory(const HostOptions& options, const ProgramInfo& info
     return choice.dir;
 }
 
+// A program that ends in text mode leaves its last screen on the console, as DOS does; a run
+// stopped at its time limit has not ended.
+void PrintLastScreen(Machine& m, const RunOutcome& outcome) {
+    if (outcome.timed_out) return;
+    const Frame frame = CaptureFrame(m);
+    if (frame.kind == FrameKind::Text) std::cout << ConsoleText(frame) << std::flush;
+}
+
 int Finish(const ProgramInfo& info, const RunOutcome& outcome, const std::string& host_error,
            const MachineConfig& config) {
     if (outcome.timed_out) {
@@ -123,7 +133,7 @@ std::string HelpText(const ProgramInfo& info) {
     text += "\n\nOptions:\n";
     for (const HostOptionHelp& option : kHostOptions) {
         std::string spelling(option.spelling);
-        spelling.resize(std::max<size_t>(spelling.size(), 18), ' ');
+        spelling.resize(std::max<size_t>(spelling.size(), 21), ' ');
         text += "  " + spelling + "  " + std::string(option.help) + "\n";
     }
     if (info.text_edition) {
@@ -146,6 +156,7 @@ bool ParseHostOptions(int argc, char** argv, const ProgramInfo& info, HostOption
     CLI::Option* seed = app.add_option("--seed", options.seed, Help("--seed"));
     app.add_option("--opl-log", options.opl_log, Help("--opl-log"));
     app.add_option("--wav", options.wav, Help("--wav"));
+    app.add_option("--final-textdump", options.final_textdump, Help("--final-textdump"));
     app.add_option("--scale", options.scale, Help("--scale"))->check(CLI::Range(1, 8));
     app.add_flag("--fullscreen", options.fullscreen, Help("--fullscreen"));
     app.add_option("--shots", options.shots, Help("--shots"));
@@ -197,6 +208,10 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         Complain(info, "--wav needs --headless");
         return kExitUsage;
     }
+    if (!options.final_textdump.empty() && !options.headless) {
+        Complain(info, "--final-textdump needs --headless");
+        return kExitUsage;
+    }
 
     if (!options.shots.empty()) {
         std::error_code ec;
@@ -234,6 +249,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         headless.capture_dir = !options.shots.empty() ? options.shots : !script_dir.empty() ? script_dir : ".";
         headless.opl_log_path = options.opl_log;
         headless.wav_path = options.wav;
+        headless.final_textdump_path = options.final_textdump;
         headless.leave_signal = &g_leave_signal;
         CatchLeaveSignals();
         MachinePtr machine = CreateMachine(config);
@@ -242,6 +258,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
             Complain(info, result.error);
             return kExitUsage;
         }
+        PrintLastScreen(*machine, result.outcome);
         return Finish(info, result.outcome, result.error, config);
     }
 
@@ -257,11 +274,13 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
             Complain(info, result.error);
             return kExitUsage;
         }
+        PrintLastScreen(*machine, result.outcome);
         return Finish(info, result.outcome, {}, config);
     }
 
     WindowOptions window;
     window.program_name = std::string(info.name);
+    window.title = std::string(info.title.empty() ? info.name : info.title);
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     window.shots_dir = !options.shots.empty() ? options.shots : config.dir;
@@ -271,5 +290,6 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         Complain(info, result.error);
         return kExitUsage;
     }
+    PrintLastScreen(*machine, result.outcome);
     return Finish(info, result.outcome, result.error, config);
 }

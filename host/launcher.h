@@ -10,7 +10,8 @@
 #include "machine/host_api.h"
 
 struct ProgramInfo {
-    std::string_view name;       // "tn15", "tn15b": messages, window title, screenshot names
+    std::string_view name;       // "tn15", "tn15b": messages, screenshot names
+    std::string_view title = {}; // the window's title; empty: the name
     ProgramMain main = nullptr;
     bool text_edition = false;   // may run in a terminal; takes one-letter arguments
     bool per_user_dir = true;    // without --dir and a pack here, run in the per-user directory
@@ -31,6 +32,7 @@ struct HostOptions {
     uint32_t seed = 0;
     std::string opl_log;
     std::string wav;
+    std::string final_textdump;
     int scale = 0;
     bool fullscreen = false;
     std::string shots;

@@ -9,3 +9,8 @@
 // 25 rows of attribute bytes as 80 two-digit hex numbers separated by spaces; every line ends
 // with a newline.
 std::string FormatTextDump(const Frame& frame);
+
+// The text screen as DOS leaves it on the console when a program ends: the rows through the CWI
+// code page in UTF-8, each ending with a newline, without trailing blanks and without the empty
+// rows at the bottom. Empty when the screen is blank.
+std::string ConsoleText(const Frame& frame);

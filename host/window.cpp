@@ -13,6 +13,7 @@
 #include "host/key_names.h"
 #include "host/presentation.h"
 #include "host/screenshot.h"
+#include "host/text_dump.h"
 #include "machine/codepage.h"
 
 namespace {
@@ -269,7 +270,7 @@ bool OpenWindow(WindowState& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.options->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.fullscreen = s.options->fullscreen;
-    s.window = SDL_CreateWindow(s.options->program_name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    s.window = SDL_CreateWindow(s.options->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kBaseWidth * scale, kBaseHeight * scale, flags);
     if (!s.window) {
         error = SdlError("cannot open a window");
@@ -291,6 +292,64 @@ void CloseWindow(WindowState& s) {
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     SDL_Quit();
+}
+
+bool IsModifier(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A program that ended by itself leaves its last screen for the reader to read, as DOS leaves it
+// on the console, until a key, a click or the close button. Input that came before the end was
+// meant for the program; a blank text screen has nothing to read.
+void KeepLastScreen(WindowState& s) {
+    s.frame = CaptureFrame(*s.machine);
+    if (s.frame.kind == FrameKind::Text && ConsoleText(s.frame).empty()) return;
+    s.audio.reset();
+    s.have_frame = true;
+    s.frame_pending = true;
+    const std::string title = s.options->title + " - the program has ended (a key or a click closes the window)";
+    SDL_SetWindowTitle(s.window, title.c_str());
+    SDL_ShowCursor(SDL_ENABLE);
+    const Uint32 ended_at = SDL_GetTicks();
+    bool pressed = false;  // a button went down after the end
+    while (true) {
+        Present(s);
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) return;
+        const bool late = SDL_TICKS_PASSED(e.common.timestamp, ended_at);
+        switch (e.type) {
+        case SDL_QUIT:
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            s.redraw = true;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (e.key.repeat || !late || IsModifier(key)) break;
+            // The host keys still work: a screenshot of the last screen, full screen.
+            if (key == SDLK_F12) TakeScreenshot(s);
+            else if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) ToggleFullscreen(s);
+            else if (key != SDLK_F11) return;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (late) pressed = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (pressed) return;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -348,6 +407,7 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
     }
     thread.join();
     SetFrameFeed(m, false);
+    if (!s.leaving && !run.outcome.reader_asked) KeepLastScreen(s);
     CloseWindow(s);
     result.outcome = run.outcome;
     result.ran = true;

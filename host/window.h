@@ -8,7 +8,8 @@
 #include "machine/host_api.h"
 
 struct WindowOptions {
-    std::string program_name = "tn15";  // window title and screenshot names
+    std::string program_name = "tn15";  // messages and screenshot names
+    std::string title = "tn15";         // the window's title
     int scale = 0;                      // window size in steps of 640x480; 0: as large as fits, at most 2
     bool fullscreen = false;
     std::string shots_dir = ".";        // where F12 screenshots go

@@ -44,6 +44,8 @@ struct RunOutcome {
     int exit_code = 0;
     std::string reason;       // the line for standard error, empty when the program ended normally
     bool timed_out = false;   // the machine time limit was reached
+    // The reader asked for this end: the program's own farewell (HaltAsAsked) or a leave request.
+    bool reader_asked = false;
 };
 // Runs the program on the calling thread until it returns or halts.
 RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::string>& args);

@@ -102,6 +102,7 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
     } catch (const pc::HaltSignal& halt) {
         outcome.exit_code = halt.exit_code;
         outcome.reason = halt.reason;
+        outcome.reader_asked = halt.asked;
     } catch (const pc::TimeLimitSignal&) {
         outcome.exit_code = 124;
         outcome.timed_out = true;
@@ -119,6 +120,7 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
         outcome.reason = "the program failed";
         commit = false;
     }
+    if (m.host.leave_requested.load()) outcome.reader_asked = true;
     m.running = false;
     m.cpu.handler_depth = 0;
     m.cpu.in_host_work = false;
@@ -130,6 +132,11 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
 void Halt(Machine& m, int exit_code, std::string_view reason) {
     pc::LogCall(m, "dos/exit", static_cast<uint32_t>(exit_code));
     throw pc::HaltSignal{exit_code, std::string(reason)};
+}
+
+void HaltAsAsked(Machine& m, int exit_code) {
+    pc::LogCall(m, "dos/exit", static_cast<uint32_t>(exit_code));
+    throw pc::HaltSignal{exit_code, {}, true};
 }
 
 bool LeavePending(const Machine& m) { return m.host.leave_requested.load(); }

@@ -20,6 +20,9 @@ struct Machine;
 // when the program ends as it means to; otherwise it is the one line the host writes to
 // standard error (the program's own screen stays as it is).
 [[noreturn]] void Halt(Machine& m, int exit_code, std::string_view reason = {});
+// Ends the program as Halt does, on the reader's own request (the key that ends a farewell
+// screen): the reader has seen the last screen, so a window closes at once instead of keeping it.
+[[noreturn]] void HaltAsAsked(Machine& m, int exit_code);
 
 // True once the host has asked the program to leave in order (window closed, SIGTERM, script
 // `quit`). The first machine call after the request throws LeaveRequested; the program's top

@@ -275,6 +275,7 @@ namespace pc {
 struct HaltSignal {
     int exit_code;
     std::string reason;
+    bool asked = false;
 };
 struct TimeLimitSignal {};
 

@@ -112,7 +112,7 @@ void ShowExitScreen(Machine& m, Tn15State& state) {
     }
     TextColor(m, kLightGrey);
     ConsoleWriteLn(m, "Exiting...");
-    Halt(m, 0);
+    HaltAsAsked(m, 0);
 }
 
 }  // namespace tn15

@@ -2,5 +2,5 @@
 #include "reader/tn15.h"
 
 int main(int argc, char** argv) {
-    return LaunchProgram(argc, argv, {.name = "tn15", .main = tn15::Tn15Main, .text_edition = false, .per_user_dir = true});
+    return LaunchProgram(argc, argv, {.name = "tn15", .title = "Tavir Nolke XV. - tn15, graphics edition", .main = tn15::Tn15Main, .text_edition = false, .per_user_dir = true});
 }

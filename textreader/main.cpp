@@ -2,5 +2,5 @@
 #include "textreader/tn15b.h"
 
 int main(int argc, char** argv) {
-    return LaunchProgram(argc, argv, {.name = "tn15b", .main = tn15b::Tn15bMain, .text_edition = true, .per_user_dir = true});
+    return LaunchProgram(argc, argv, {.name = "tn15b", .title = "Tavir Nolke XV. - tn15b, text edition", .main = tn15b::Tn15bMain, .text_edition = true, .per_user_dir = true});
 }

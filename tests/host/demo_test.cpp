@@ -1,26 +1,20 @@
 // The demo program as an executable: a headless tour of its screens, and under Xvfb the window
 // host showing a frame, taking keys and clicks, and leaving in order on SIGTERM.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "png_read.h"
 #include "test_files.h"
+#include "tests/support/under_xvfb.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-int RunShell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using xvfb::Quoted;
+using xvfb::RunShell;
 
 uint32_t PixelAt(const fs::path& png, int x, int y, int& width, int& height) {
     PngPicture picture;
@@ -70,35 +64,16 @@ TEST(Demo, HeadlessTourOfEveryScreen) {
     }
 }
 
-bool HaveXvfbAndXdotool() { return RunShell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") == 0; }
-
 // Starts the demo in a window on an X server of its own, waits for its window and runs `input`.
-// The server picks a free display itself (-displayfd), so tests running side by side never share
-// one. The X and GL client libraries keep allocations until exit that a sanitized build would
-// report as leaks, so leak checking is off for the windowed process.
 int RunDemoUnderXvfb(const TempDir& dir, const std::string& input) {
-    const std::string display_file = Quoted((dir.path / "display").string());
-    const std::string script =
-        "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" + display_file + " 2>/dev/null &\n"
-        "xvfb=$!\n"
-        "trap 'kill $xvfb 2>/dev/null' EXIT\n"
-        "for i in $(seq 100); do [ -s " + display_file + " ] && break; sleep 0.1; done\n"
-        "export DISPLAY=:$(cat " + display_file + ")\n"
-        "export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy\n"
-        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" +
-        Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) + " --shots " +
-        Quoted(dir.path.string()) +
-        " &\npid=$!\n"
-        "wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^tn_demo$' | head -n 1)\n"
-        "[ -n \"$wid\" ] || { kill $pid; exit 90; }\n"
-        "sleep 0.5\n" +
-        input + "\nwait $pid\n";
-    WriteFile(dir.path / "run.sh", script);
-    return RunShell("timeout 60 sh " + Quoted((dir.path / "run.sh").string()));
+    return xvfb::RunInWindow(dir.path,
+                             Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) + " --shots " +
+                                 Quoted(dir.path.string()),
+                             "^tn_demo$", input);
 }
 
 TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
-    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
     // A 640x480 window shows the 720x400 text screen on all of it: window pixel 100,100 is
     // frame pixel 112,83, cell 12,5.
@@ -118,7 +93,7 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
 }
 
 TEST(Demo, SigtermMakesTheWindowedProgramLeaveInOrder) {
-    if (!HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
     ASSERT_EQ(RunDemoUnderXvfb(dir, "kill -TERM $pid"), 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");

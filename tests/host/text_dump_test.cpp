@@ -40,4 +40,19 @@ TEST(TextDump, RowsInUtf8ThenAttributesInHex) {
     EXPECT_EQ(lines[49].substr(lines[49].size() - 5), "07 CE");
 }
 
+TEST(TextDump, ConsoleTextLeavesOffTrailingBlanksAndEmptyRows) {
+    Frame frame;
+    frame.chars.fill(' ');
+    EXPECT_EQ(ConsoleText(frame), "");
+
+    const auto put = [&frame](int row, int column, std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) frame.chars[row * 80 + column + i] = static_cast<uint8_t>(text[i]);
+    };
+    put(1, 0, "Nekem \x93 ");       // ő in the CWI code page, then a blank
+    frame.chars[1 * 80 + 40] = 0;   // 00h shows as a blank
+    put(3, 2, "\xDB\xDB");          // block characters, indented
+    put(3, 79, "x");                // a full row keeps its inner blanks
+    EXPECT_EQ(ConsoleText(frame), "\nNekem ő\n\n  ██" + std::string(75, ' ') + "x\n");
+}
+
 }  // namespace

@@ -85,5 +85,57 @@ TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
     EXPECT_EQ(std::filesystem::file_size(dir / "TN15.CFG"), 75u);
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The messages a run ends with stay on the screen, as DOS leaves them on the console: the host
+// writes the last text screen to standard output, and --final-textdump keeps it in a file.
+TEST(Program, TheLastTextScreenGoesToStandardOutputAndTheFinalTextDump) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* script;
+        const char* last_line;
+    };
+    const Case cases[] = {
+        {"no_mouse", "--machine no-mouse", "", "Neked nincs is egered! Nélküle sajnos..."},
+        {"answer_n", "", "wait 100\nkey N\n", "Akkor próbáld a TN15B.EXE-t!"},
+        // Seed 1 shows a 320x200 title picture, so the first VESA mode is the interface's.
+        {"no_vesa", "--machine no-vesa --seed 1", "wait 100\nkey Enter\nwait 300\nkey Enter\n",
+         "Tényleg nem megy VESA-s kártya nélkül..."},
+        {"farewell", "--machine no-adlib --seed 4",
+         "wait 100\nkey Enter\nwait 200\nkey Space\nwait 300\nkey Esc\nwait 300\nkey Esc\nwait 300\nkey Enter\n",
+         "Exiting..."},
+    };
+    for (const Case& c : cases) {
+        const auto dir = FreshDir(std::string("last_screen_") + c.name);
+        fixture::WriteIssue(dir, fixture::IssueMembers());
+        std::string options = std::string(c.options) + " --final-textdump '" + (dir / "last.txt").string() + "'";
+        if (*c.script) {
+            std::ofstream(dir / "script.txt") << c.script;
+            options += " --script '" + (dir / "script.txt").string() + "'";
+        }
+        const ProgramRun run = RunTn15(dir, options);
+        EXPECT_EQ(run.exit_code, 0) << c.name;
+        EXPECT_EQ(run.stderr_text, "") << c.name;
+        const std::string ending = std::string(c.last_line) + "\n";
+        ASSERT_GE(run.stdout_text.size(), ending.size()) << c.name;
+        EXPECT_EQ(run.stdout_text.substr(run.stdout_text.size() - ending.size()), ending) << c.name;
+
+        // Standard output is the dump's rows without their trailing blanks and the empty rows
+        // after the message.
+        const std::vector<std::string> dump = Lines(Slurp(dir / "last.txt"));
+        ASSERT_EQ(dump.size(), 50u) << c.name;
+        std::string rows;
+        for (int row = 0; row < 25; ++row) rows += dump[row].substr(0, dump[row].find_last_not_of(' ') + 1) + "\n";
+        EXPECT_EQ(rows.substr(0, run.stdout_text.size()), run.stdout_text) << c.name;
+        EXPECT_EQ(rows.find_first_not_of('\n', run.stdout_text.size()), std::string::npos) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tn15_test

@@ -1,0 +1,69 @@
+// tn15 in a window under Xvfb: the last screen a program ends with stays for the reader, the
+// farewell screen closes the window at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/fixture_issue.h"
+#include "tests/support/under_xvfb.h"
+
+namespace tn15_test {
+namespace {
+
+namespace fs = std::filesystem;
+using xvfb::Quoted;
+
+fs::path FreshDir(const std::string& name) {
+    const auto dir = fs::path(::testing::TempDir()) / ("tn15_window_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fixture::WriteIssue(dir, fixture::IssueMembers());
+    return dir;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int RunTn15InWindow(const fs::path& dir, const std::string& input) {
+    const std::string program = Quoted(TN15_EXE) + " --scale 1 --machine no-adlib --seed 4 --dir " +
+                                Quoted(dir.string()) + " >" + Quoted((dir / "stdout.txt").string());
+    return xvfb::RunInWindow(dir, program, "^Tavir Nolke XV", "xdotool mousemove --window $wid 100 100\n" + input);
+}
+
+TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    const fs::path dir = FreshDir("answer_n");
+    // After "N" the program has ended; the window is still there and says so, until a key.
+    const int code = RunTn15InWindow(dir,
+                                     "xdotool key n\n"
+                                     "sleep 1\n"
+                                     "kill -0 $pid || exit 92\n"
+                                     "xdotool getwindowname $wid >" + Quoted((dir / "title.txt").string()) + "\n"
+                                     "xdotool key space\n" + xvfb::ExpectEndWithin(5));
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(Slurp(dir / "title.txt").find("ended"), std::string::npos) << Slurp(dir / "title.txt");
+    EXPECT_NE(Slurp(dir / "stdout.txt").find("Akkor próbáld a TN15B.EXE-t!\n"), std::string::npos);
+}
+
+TEST(Window, ClosesAtOnceAfterTheFarewellScreen) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    const fs::path dir = FreshDir("farewell");
+    // Enter to the question, a key for the title picture, Esc in the main menu, then the farewell
+    // screen's own key.
+    const int code = RunTn15InWindow(dir,
+                                     "xdotool key Return\nsleep 1\n"
+                                     "xdotool key space\nsleep 1\n"
+                                     "xdotool key Escape\nsleep 1\n"
+                                     "xdotool key Return\n" + xvfb::ExpectEndWithin(3));
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(Slurp(dir / "stdout.txt").find("Exiting...\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tn15_test
