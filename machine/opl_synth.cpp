@@ -64,6 +64,8 @@ unsigned EgIncrement(unsigned rate, uint32_t clock) {
         if (clock & ((1u << shift) - 1)) return 0;
         return (pattern >> ((clock >> shift) & 7)) & 1;
     }
+    // The chip's step stops at 4: rates 60-63 all fall 4 units every sample.
+    if (group == 15) return 4;
     return ((pattern >> (clock & 7)) & 1) << (group - 12);
 }
 

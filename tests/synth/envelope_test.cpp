@@ -71,6 +71,38 @@ TEST(Envelope, DecayTimesMatchTheRateTable) {
     }
 }
 
+// The effective rates 60-63 (register 15 with a key scale offset of 0-3) all fall 4 units (0.75
+// dB) a sample, 48 dB in 64 samples (1.29 ms). The carrier's phase is held at the sine's peak, so
+// each sample shows the envelope itself.
+TEST(Envelope, FastestDecayAndReleaseRatesAllFall48DbInAboutOnePointThreeMs) {
+    for (bool release : {false, true}) {
+        for (uint8_t block : {1, 3, 5, 7}) {  // key scale offsets 0, 1, 2, 3 at F-number 0
+            SCOPED_TRACE(testing::Message() << (release ? "release" : "decay") << " rate " << 60 + block / 2);
+            OplSynthPtr s = CreateOplSynth();
+            VoiceSetup v = FastCarrier({7, 1, false});  // 4 samples to the peak
+            v.carrier.sustain_level = release ? 0 : 15;
+            SetUpVoice(*s, 0, v);
+            KeyOn(*s, 0, v);
+            Render(*s, 4);
+            VoiceSetup held = v;
+            held.fnum = 0;
+            held.block = block;
+            OplSynthWrite(*s, 0xA0, 0);
+            KeyOn(*s, 0, held);
+            ASSERT_EQ(Render(*s, 8).back(), kFullScale);
+            if (release) {
+                KeyOff(*s, 0, held);
+            } else {
+                v.carrier.decay = 15;
+                WriteOperator(*s, 0, true, v.carrier);
+            }
+            const std::vector<int16_t> x = Render(*s, 200);
+            const auto below = std::find_if(x.begin(), x.end(), [](int16_t y) { return y < kFullScale / 251.2; });
+            EXPECT_NEAR(static_cast<double>(below - x.begin()), 64.0, 3.0);
+        }
+    }
+}
+
 TEST(Envelope, ReleaseUsesTheSameRateTable) {
     const RateCase& c = kRateCases[2];
     OplSynthPtr s = CreateOplSynth();
