@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "machine/host_api.h"
 #include "pack/pcx.h"
@@ -165,6 +166,56 @@ TEST_F(PackBuildTest, ExtractKeepsOddNamesInsideTheFolder) {
     EXPECT_EQ(again.pack, pack);
 }
 
+// Names that a fallback or a temporary file could share with another member: each member still
+// lands in a file of its own and the manifest builds the same pack.
+TEST_F(PackBuildTest, ExtractGivesEveryMemberAFileOfItsOwn) {
+    std::vector<uint8_t> pack;
+    std::string error;
+    ASSERT_TRUE(WritePack({{"entry2.bin", {1}}, {"BAD/NAME", {2}}, {"entry2-2.bin", {3}}, {"X", {4}},
+                           {"X.part", {5}}, {"ENTRY2.BIN", {6}}, {".X.part", {7}}},
+                          pack, error));
+    PackFile file;
+    ASSERT_TRUE(DecodePackFile(pack, file, error)) << error;
+    ASSERT_TRUE(ExtractPack(file, dir_ / "x", {}, error)) << error;
+    std::set<uint8_t> contents;
+    for (const auto& entry : fs::directory_iterator(dir_ / "x" / "members")) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadFileBytes(entry.path(), bytes, error)) << error;
+        ASSERT_EQ(bytes.size(), 1u) << entry.path();
+        contents.insert(bytes[0]);
+    }
+    EXPECT_EQ(contents, (std::set<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+    BuildOutput again;
+    ASSERT_TRUE(BuildPackFromFolder(dir_ / "x", {}, again, error)) << error;
+    EXPECT_EQ(again.pack, pack);
+}
+
+// Links planted where the old fixed temporary names were: writing goes beside them, never
+// through them.
+TEST_F(PackBuildTest, PlantedLinksAreNotFollowed) {
+    const fs::path victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "keep";
+    fs::create_directories(dir_ / "x" / "members");
+    fs::create_symlink(victim, dir_ / "x" / "members" / "CREDITS.DAT.part");
+    fs::create_symlink(victim, dir_ / "OUT.DAT.part");
+    std::vector<uint8_t> pack;
+    std::string error;
+    ASSERT_TRUE(WritePack({{"CREDITS.DAT", {1, 2, 3}}}, pack, error));
+    PackFile file;
+    ASSERT_TRUE(DecodePackFile(pack, file, error)) << error;
+    ASSERT_TRUE(ExtractPack(file, dir_ / "x", {}, error)) << error;
+    ASSERT_TRUE(WriteFileBytes(dir_ / "OUT.DAT", pack, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(victim, bytes, error)) << error;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep");
+    ASSERT_TRUE(ReadFileBytes(dir_ / "x" / "members" / "CREDITS.DAT", bytes, error)) << error;
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+    // Nothing of ours is left beside the files.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "x" / "members")) ++files;
+    EXPECT_EQ(files, 2);  // the member and the planted link
+}
+
 TEST_F(PackBuildTest, MissingOrBrokenSourcesStopTheBuildClearly) {
     struct Case {
         std::string manifest;
@@ -291,6 +342,36 @@ TEST(TnpackProgramTest, SamplePackExtractsAndBuildsBackTheSame) {
     EXPECT_EQ(std::system((exe + " list " + pack + " > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((exe + " list " + (dir / "x" / "manifest.txt").string() + " 2> /dev/null").c_str()), 0);
     EXPECT_NE(std::system((exe + " build " + dir.string() + "/nowhere -o x.DAT 2> /dev/null").c_str()), 0);
+    fs::remove_all(dir);
+}
+
+// A pack of 1.5 GB (sparse) lists within a small address space: only the directory and the
+// members that need describing are read.
+TEST(TnpackProgramTest, ListReadsTheDirectoryNotTheWholePack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+#endif
+    const fs::path dir = fs::temp_directory_path() / ("tnpack_list_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<uint8_t> pack;
+    std::string error;
+    ASSERT_TRUE(WritePack({{"BIG.BIN", {0}}}, pack, error));
+    const uint32_t big = 1500u * 1000 * 1000;
+    for (int i = 0; i < 4; ++i) pack[kPackHeaderBytes + 17 + i] = static_cast<uint8_t>(big >> (8 * i));
+    const fs::path file = dir / "BIG.DAT";
+    ASSERT_TRUE(WriteFileBytes(file, pack, error)) << error;
+    fs::resize_file(file, pack.size() - 1 + big);
+    const std::string command = "ulimit -v 300000; " + std::string(TNPACK_EXE) + " list " + file.string() +
+                                " > " + (dir / "list.txt").string();
+    EXPECT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
+    std::ifstream list(dir / "list.txt");
+    const std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("BIG.BIN"), std::string::npos) << text;
     fs::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "tools/pack/member_checks.h"
 #include "tools/pack/pack_build.h"
 #include "tools/pack/pack_extract.h"
 #include "tools/pack/pack_report.h"
@@ -35,11 +36,19 @@ int RunBuild(const Options& o, const MemberHooks& hooks) {
 }
 
 int RunList(const Options& o) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(o.pack_path, pack, error)) return Fail(error);
+    if (!OpenPackOnDisk(o.pack_path, pack, error)) return Fail(error);
     std::cout << "  #  name               offset      size  what\n";
-    for (const std::string& line : ListPack(pack)) std::cout << line << "\n";
+    std::vector<uint8_t> bytes;
+    for (uint16_t i = 1; i <= pack.directory.count; ++i) {
+        // Plain data is listed by its size alone: nothing of it needs to be read.
+        bytes.clear();
+        if (KindByName(AsView(pack.directory.entries[i].name)) != MemberKind::Raw &&
+            !ReadPackMember(pack, i, bytes, error))
+            return Fail(o.pack_path + ": " + error);
+        std::cout << ListLine(pack.directory, i, bytes) << "\n";
+    }
     return 0;
 }
 

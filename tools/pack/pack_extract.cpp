@@ -41,9 +41,15 @@ bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
 std::string MemberFileName(std::string_view name, uint16_t entry, std::vector<std::string>& used) {
     const bool plain = !name.empty() && name != "." && name != ".." &&
                        std::all_of(name.begin(), name.end(), IsPlainNameChar);
-    std::string file = plain ? std::string(name) : "entry" + std::to_string(entry) + ".bin";
-    if (std::find(used.begin(), used.end(), Lower(file)) != used.end())
-        file = "entry" + std::to_string(entry) + ".bin";
+    const auto taken = [&used](const std::string& file) {
+        return std::find(used.begin(), used.end(), Lower(file)) != used.end();
+    };
+    // A plain name that is taken, or a fallback that a member literally carries, gets a number
+    // of its own: every member must land in a file of its own.
+    const std::string fallback = "entry" + std::to_string(entry);
+    std::string file = plain ? std::string(name) : fallback + ".bin";
+    if (taken(file)) file = fallback + ".bin";
+    for (int copy = 2; taken(file); ++copy) file = fallback + "-" + std::to_string(copy) + ".bin";
     used.push_back(Lower(file));
     return file;
 }

@@ -11,7 +11,8 @@
 #include "tools/pack/pack_file.h"
 
 // A file name for the member: the name itself when it is a plain DOS-like name not used yet
-// (compared without case), otherwise "entryNN.bin". Never a path.
+// (compared without case), otherwise "entryNN.bin" (or "entryNN-K.bin" when even that is taken),
+// so no two members share a file. Never a path.
 std::string MemberFileName(std::string_view name, uint16_t entry, std::vector<std::string>& used);
 
 bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,

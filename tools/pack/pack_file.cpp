@@ -1,6 +1,12 @@
 #include "tools/pack/pack_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -72,6 +78,39 @@ bool ReadPackFile(const std::filesystem::path& file, PackFile& pack, std::string
     return true;
 }
 
+bool OpenPackOnDisk(const std::filesystem::path& path, PackOnDisk& pack, std::string& error) {
+    pack.directory = {};
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    pack.file.open(path, std::ios::binary);
+    if (ec || !pack.file) {
+        error = path.string() + ": cannot be opened";
+        return false;
+    }
+    std::vector<uint8_t> first(kMaxDirectoryBytes);
+    pack.file.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
+    first.resize(static_cast<std::size_t>(pack.file.gcount()));
+    pack.file.clear();
+    if (!DecodePackDirectory(first, static_cast<int64_t>(size), pack.directory, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ReadPackMember(PackOnDisk& pack, uint16_t entry, std::vector<uint8_t>& bytes, std::string& error) {
+    const PackEntry& e = pack.directory.entries[entry];
+    bytes.resize(e.size_bytes);
+    pack.file.seekg(e.offset);
+    pack.file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!pack.file || pack.file.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        pack.file.clear();
+        error = "member " + std::to_string(entry) + " cannot be read";
+        return false;
+    }
+    return true;
+}
+
 std::span<const uint8_t> MemberBytes(const PackFile& pack, uint16_t entry) {
     if (entry == 0 || entry > pack.directory.count) return {};
     const PackEntry& e = pack.directory.entries[entry];
@@ -95,26 +134,28 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& byte
 
 bool WriteFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                     std::string& error) {
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = file.string() + ": cannot be written";
-            return false;
-        }
+    error = file.string() + ": cannot be written";
+    // A hidden name of our own beside the file, created exclusively: never an existing file,
+    // never through a planted link, never another member's name.
+    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // mkostemp makes the file private; the written file follows the umask as any new file would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = file.string() + ": cannot be written";
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
+        unlink(temporary.c_str());
         return false;
     }
+    error.clear();
     return true;
 }

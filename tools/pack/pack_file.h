@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,8 +30,18 @@ bool ReadPackFile(const std::filesystem::path& file, PackFile& pack, std::string
 bool DecodePackFile(std::vector<uint8_t> bytes, PackFile& pack, std::string& error);
 std::span<const uint8_t> MemberBytes(const PackFile& pack, uint16_t entry);
 
+// A pack read as the programs read it: the directory first, then a member only when asked for, so
+// a large pack costs no more memory than its largest member read.
+struct PackOnDisk {
+    std::ifstream file;
+    PackDirectory directory;
+};
+bool OpenPackOnDisk(const std::filesystem::path& path, PackOnDisk& pack, std::string& error);
+bool ReadPackMember(PackOnDisk& pack, uint16_t entry, std::vector<uint8_t>& bytes, std::string& error);
+
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
                    std::string& error);
-// Writes through a temporary name and renames, so a failed write leaves no half file.
+// Writes through a temporary name and renames, so a failed write leaves no half file and the
+// old file as it was.
 bool WriteFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                     std::string& error);

@@ -6,18 +6,14 @@
 #include "tools/pack/member_checks.h"
 #include "tools/pack/named_members.h"
 
-std::vector<std::string> ListPack(const PackFile& pack) {
-    std::vector<std::string> lines;
-    for (uint16_t i = 1; i <= pack.directory.count; ++i) {
-        const PackEntry& entry = pack.directory.entries[i];
-        const std::string_view name = AsView(entry.name);
-        char head[64];
-        std::snprintf(head, sizeof head, "%3u  %-14s %10u %9u  ", static_cast<unsigned>(i),
-                      EscapeMemberName(name).c_str(), static_cast<unsigned>(entry.offset),
-                      static_cast<unsigned>(entry.size_bytes));
-        lines.push_back(head + DescribeMember(name, MemberBytes(pack, i)));
-    }
-    return lines;
+std::string ListLine(const PackDirectory& directory, uint16_t entry, std::span<const uint8_t> bytes) {
+    const PackEntry& e = directory.entries[entry];
+    const std::string_view name = AsView(e.name);
+    char head[64];
+    std::snprintf(head, sizeof head, "%3u  %-14s %10u %9u  ", static_cast<unsigned>(entry),
+                  EscapeMemberName(name).c_str(), static_cast<unsigned>(e.offset),
+                  static_cast<unsigned>(e.size_bytes));
+    return head + DescribeMember(name, bytes);
 }
 
 CheckReport CheckPack(const PackFile& pack) {

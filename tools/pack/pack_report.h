@@ -1,13 +1,15 @@
 // `tnpack list` and `tnpack check`.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tools/pack/pack_file.h"
 
-// One line per member: number, name, offset, size and what it is.
-std::vector<std::string> ListPack(const PackFile& pack);
+// The line of one member: number, name, offset, size and what it is (from its bytes, which may be
+// left empty for a member that is plain data).
+std::string ListLine(const PackDirectory& directory, uint16_t entry, std::span<const uint8_t> bytes);
 
 struct CheckReport {
     std::vector<std::string> missing;   // "NAME (named by ...)"
