@@ -48,10 +48,11 @@ constexpr std::array<std::string_view, 7> kNolkeRows = {{
     "###     ###     #######     ###########   ###    ###   ##########",
 }};
 
-// The issue's contact lines: the editor who answers the readers' letters.
+// The issue's contact lines: the editor who answers the readers' letters, on paper and on the
+// magazine's BBS. Both addresses are invented; the domain is one that can never be anyone's.
 constexpr auto kPostalContact =
     Cwi("        Szerkesztőség: Dervai Ervin (Dervo), 7999 Nolkeháza, Pf. 15.");
-constexpr auto kEmailAddress = Cwi("dervo@tavirnolke.example");
+constexpr auto kEmailAddress = Cwi("dervo@tnbbs.nolkehaza.invalid");
 
 void WriteBlockWord(Machine& m, const std::array<std::string_view, 7>& rows, uint8_t colour) {
     size_t widest = 0;
