@@ -4,6 +4,11 @@
 
 #include "machine/machine_state.h"
 
+#ifdef __EMSCRIPTEN__
+// The web host's wait: returns to the browser's event loop for up to `ms` (Asyncify).
+extern "C" void tn_machine_wait(double ms);
+#endif
+
 namespace pc {
 
 namespace {
@@ -77,14 +82,22 @@ void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
         return;
     }
     std::unique_lock lock(m.host.mutex);
-    uint64_t serial = m.host.wake_serial;
     bool leave_due = m.host.leave_requested.load() && !m.leave_thrown;
     if (!m.host.input_pending.load() && !leave_due) {
+#ifdef __EMSCRIPTEN__
+        // The browser edition has one thread: the page's own events (input, frames, sound) run
+        // while the program waits, and the host's input ends the wait early.
+        lock.unlock();
+        const uint64_t now = WallNs(m);
+        tn_machine_wait(target == kNever ? 1000.0 : target > now ? static_cast<double>(target - now) / kNsPerMs : 0.0);
+#else
+        const uint64_t serial = m.host.wake_serial;
         auto deadline = m.clock.start + std::chrono::nanoseconds(target);
         if (target == kNever) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         m.host.wake.wait_until(lock, deadline, [&] { return m.host.wake_serial != serial; });
+#endif
     }
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     AdvanceTo(m, WallNs(m));
 }
 

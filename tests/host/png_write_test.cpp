@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "host/png_encode.h"
 #include "host/screenshot.h"
 #include "png_read.h"
 #include "test_files.h"
@@ -29,6 +31,25 @@ TEST(PngWrite, PixelsComeBackExactly) {
     EXPECT_EQ(picture.height, 200);
     EXPECT_EQ(picture.rgb, frame.rgb);
     EXPECT_FALSE(fs::exists(path + ".part"));
+}
+
+// The browser edition's encoder (no compression library): the same pixels through libpng, for
+// a picture of one stored block and one of several.
+TEST(PngEncodeStored, PixelsComeBackExactly) {
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair{3, 2}, std::pair{720, 400}}) {
+        std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        const std::vector<uint8_t> bytes = EncodePngStored(width, height, rgb);
+        const std::string path = (dir.path / "stored.png").string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        PngPicture picture;
+        ASSERT_TRUE(ReadPng(path, picture)) << width << "x" << height;
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        EXPECT_EQ(picture.rgb, rgb);
+    }
 }
 
 TEST(PngWrite, FailuresLeaveNoFile) {

@@ -1,0 +1,374 @@
+// The page side of the web host (host/web/web_host.cpp): the canvas, keys and mouse, the
+// program's directory in IndexedDB, leaving and the end of the run. The compiled program
+// (tn15.js or tn15b.js) runs on this page's thread; each of its waits comes back here.
+'use strict';
+
+(() => {
+  const program = document.body.dataset.program;
+  const params = new URLSearchParams(location.search);
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const DIR = '/tn';        // the program's directory, as the program sees it
+  const STORE = '/store';   // its lasting copy: IndexedDB through IDBFS
+  const PACK = 'TN15.DAT';
+  const BACKUP = 'tavir-nolke-dir-backup';  // localStorage: files saved while the page closed
+  const PERSIST_MS = 1000;
+
+  let running = false;
+  let closing = false;
+  let ended = false;
+  let image = null;
+  let layoutKey = '';
+  const persisted = new Map();  // name -> bytes as last kept in STORE
+  const offered = new Map();    // saved article -> its download link
+
+  const pack = TnPacks.chosenBytes(PACK);
+
+  // ---- The picture: 4:3, sharp, centred on black, laid out as the window host does.
+
+  function stageSize() {
+    const dpr = window.devicePixelRatio || 1;
+    return { w: Math.round(stage.clientWidth * dpr), h: Math.round(stage.clientHeight * dpr), dpr };
+  }
+
+  function layout() {
+    const size = stageSize();
+    const key = size.w + 'x' + size.h + ':' + canvas.width;
+    if (key === layoutKey) return;
+    layoutKey = key;
+    const rect = Module.HEAP32.subarray(Module._tn_web_fit(size.w, size.h) >> 2);
+    canvas.style.left = rect[0] / size.dpr + 'px';
+    canvas.style.top = rect[1] / size.dpr + 'px';
+    canvas.style.width = rect[2] / size.dpr + 'px';
+    canvas.style.height = rect[3] / size.dpr + 'px';
+  }
+
+  function drawFrame() {
+    const w = Module._tn_web_frame_width();
+    const h = Module._tn_web_frame_height();
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      image = null;
+    }
+    if (!image) image = context.createImageData(w, h);
+    const pixels = Module._tn_web_frame_pixels();
+    image.data.set(Module.HEAPU8.subarray(pixels, pixels + w * h * 4));
+    context.putImageData(image, 0, 0);
+    layout();
+  }
+
+  function onAnimationFrame() {
+    if (running && Module._tn_web_next_frame()) drawFrame();
+    if (!ended) requestAnimationFrame(onAnimationFrame);
+  }
+
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+    stage.focus();
+  }
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+
+  // ---- Keys: the names of host/key_names, or typed text. Keys the program takes are kept from
+  // the browser (F1 help, F5 reload, Ctrl+F find, Backspace, ...).
+
+  const NAMED = {
+    Enter: 'Enter', Escape: 'Esc', Tab: 'Tab', Backspace: 'Backspace', ArrowUp: 'Up',
+    ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
+    PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del',
+  };
+  // The browser's own ways to reload, open, close and leave stay the browser's.
+  const BROWSER_KEYS = new Set(['Ctrl+R', 'Ctrl+T', 'Ctrl+W', 'Ctrl+N', 'Ctrl+L', 'Ctrl+Q', 'Ctrl+Tab']);
+
+  function keyName(e) {
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    const ctrl = e.ctrlKey && !altGraph;
+    const alt = e.altKey && !altGraph;
+    let base = NAMED[e.key];
+    if (!base && /^F([1-9]|10)$/.test(e.key)) base = e.key;
+    if (!base && (ctrl || alt)) {
+      const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
+      if (m) base = m[1] || m[2];
+    }
+    if (!base) return null;
+    return (ctrl ? 'Ctrl+' : alt ? 'Alt+' : e.shiftKey ? 'Shift+' : '') + base;
+  }
+
+  function withString(text, call) {
+    const buffer = Module._tn_web_input_buffer();
+    Module.stringToUTF8(text, buffer, 64);
+    return call(buffer);
+  }
+
+  function onKeyDown(e) {
+    if (!running || e.target !== stage && e.target !== document.body) return;
+    startSound();
+    if (e.altKey && e.key === 'Enter') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.key === 'F11') {
+      e.preventDefault();
+      if (!e.repeat) toggleMute();
+      return;
+    }
+    if (e.key === 'F12') {
+      e.preventDefault();
+      if (!e.repeat) screenshot();
+      return;
+    }
+    const name = keyName(e);
+    if (name && BROWSER_KEYS.has(name)) return;
+    let taken = false;
+    if (name) {
+      taken = withString(name, Module._tn_web_key) !== 0;
+    } else if (!e.ctrlKey && !e.metaKey && [...e.key].length === 1) {
+      withString(e.key, Module._tn_web_text);
+      taken = true;
+    }
+    if (taken) {
+      e.preventDefault();
+      Module.wakeMachine();
+    }
+  }
+  window.addEventListener('keydown', onKeyDown);
+
+  // ---- The mouse: absolute, the borders count as the nearest edge; the host pointer is hidden
+  // over the picture.
+
+  let buttons = 0;
+  function sendPointer(e) {
+    const box = stage.getBoundingClientRect();
+    const size = stageSize();
+    Module._tn_web_pointer(Math.floor((e.clientX - box.left) * size.dpr),
+                           Math.floor((e.clientY - box.top) * size.dpr), size.w, size.h);
+  }
+  function sendButtons(e) {
+    const now = e.buttons & 3;
+    if (now === buttons) return;
+    buttons = now;
+    Module._tn_web_buttons(now & 1, now & 2 ? 1 : 0);
+  }
+  stage.addEventListener('mousemove', (e) => {
+    if (!running) return;
+    sendPointer(e);
+    Module.wakeMachine();
+  });
+  stage.addEventListener('mousedown', (e) => {
+    stage.focus();
+    if (!running) return;
+    e.preventDefault();
+    startSound();
+    sendPointer(e);
+    sendButtons(e);
+    Module.wakeMachine();
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (!running) return;
+    sendButtons(e);
+    Module.wakeMachine();
+  });
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- Sound: filled in by the web audio output.
+
+  function startSound() {}
+  function toggleMute() {}
+  $('mute').addEventListener('click', () => { toggleMute(); stage.focus(); });
+
+  // ---- Screenshots: the shown frame as the PNG the other hosts write.
+
+  let shots = 0;
+  function screenshot() {
+    const size = Module._tn_web_png();
+    if (!size) return;
+    const start = Module._tn_web_png_bytes();
+    const blob = new Blob([Module.HEAPU8.slice(start, start + size)], { type: 'image/png' });
+    download(blob, program + '-' + String(++shots).padStart(4, '0') + '.png');
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // ---- The program's directory: a copy of STORE at the start; what the program writes is kept
+  // back in STORE (and IndexedDB) within a second, and a saved article is offered as a download.
+
+  const isUserFile = (name) => name.toUpperCase() !== PACK && !name.startsWith('.');
+  const isArticle = (name) => /^TN15#\d+\.TXT$/i.test(name);
+  const sameBytes = (a, b) => a && b && a.length === b.length && a.every((v, i) => v === b[i]);
+
+  function files(dir) {
+    return FS.readdir(dir).filter((name) => name !== '.' && name !== '..' && isUserFile(name) &&
+      FS.isFile(FS.stat(dir + '/' + name).mode));
+  }
+
+  function restoreBackup() {
+    const text = localStorage.getItem(BACKUP);
+    if (!text) return;
+    try {
+      for (const [name, base64] of Object.entries(JSON.parse(text))) {
+        if (!isUserFile(name) || name.includes('/')) continue;
+        const bytes = base64 === null ? null : Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        if (bytes) FS.writeFile(STORE + '/' + name, bytes);
+        else if (files(STORE).includes(name)) FS.unlink(STORE + '/' + name);
+      }
+    } catch (e) {
+      console.warn(program + ': the files kept while the page closed could not be read back: ' + e.message);
+    }
+  }
+
+  function syncStore(done) {
+    FS.syncfs(false, (error) => {
+      if (error) console.warn(program + ': the browser did not keep the files: ' + error);
+      else localStorage.removeItem(BACKUP);
+      if (done) done();
+    });
+  }
+
+  // Copies what changed in DIR to STORE; `closing`: also into localStorage, which the browser
+  // writes at once, since IndexedDB may not finish while the page closes.
+  function persist(closing, done) {
+    const now = files(DIR);
+    const changed = {};
+    for (const name of now) {
+      const bytes = FS.readFile(DIR + '/' + name);
+      if (sameBytes(bytes, persisted.get(name))) continue;
+      FS.writeFile(STORE + '/' + name, bytes);
+      persisted.set(name, bytes);
+      changed[name] = bytes;
+      if (isArticle(name)) offerArticle(name, bytes);
+    }
+    for (const name of [...persisted.keys()]) {
+      if (now.includes(name)) continue;
+      if (files(STORE).includes(name)) FS.unlink(STORE + '/' + name);
+      persisted.delete(name);
+      changed[name] = null;
+    }
+    if (!Object.keys(changed).length) {
+      if (done) done();
+      return;
+    }
+    if (closing) {
+      try {
+        const backup = JSON.parse(localStorage.getItem(BACKUP) || '{}');
+        for (const [name, bytes] of Object.entries(changed)) {
+          backup[name] = bytes === null ? null : btoa(String.fromCharCode(...bytes));
+        }
+        localStorage.setItem(BACKUP, JSON.stringify(backup));
+      } catch (e) {
+        console.warn(program + ': the files could not be kept while the page closed: ' + e.message);
+      }
+    }
+    syncStore(done);
+  }
+
+  function offerArticle(name, bytes) {
+    let link = offered.get(name);
+    if (!link) {
+      link = document.createElement('a');
+      link.download = name;
+      offered.set(name, link);
+      const notice = $('notice');
+      if (!notice.firstChild) notice.append('Saved articles: ');
+      notice.append(link, ' ');
+    } else {
+      URL.revokeObjectURL(link.href);
+    }
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.textContent = 'download ' + name;
+  }
+
+  function prepareFiles() {
+    Module.addRunDependency('tn-files');
+    FS.mkdir(DIR);
+    FS.mkdir(STORE);
+    FS.mount(IDBFS, {}, STORE);
+    FS.syncfs(true, async (error) => {
+      try {
+        if (error) console.warn(program + ': the browser keeps no files for this page: ' + error);
+        restoreBackup();
+        for (const name of files(STORE)) {
+          const bytes = FS.readFile(STORE + '/' + name);
+          FS.writeFile(DIR + '/' + name, bytes);
+          persisted.set(name, bytes);
+        }
+        if (localStorage.getItem(BACKUP)) syncStore();
+        const chosen = await pack;
+        FS.writeFile(DIR + '/' + PACK, chosen.bytes);
+        $('pack-name').textContent = chosen.own ? '(your own TN15.DAT)' : '(the sample issue)';
+      } catch (e) {
+        showEnd(program + ' could not start: ' + e.message);
+      } finally {
+        Module.removeRunDependency('tn-files');
+      }
+    });
+  }
+
+  // ---- Starting, leaving and the end of the run.
+
+  function programArguments() {
+    const args = ['--dir', DIR];
+    if (params.has('seed')) args.push('--seed', params.get('seed'));
+    if (params.has('machine')) args.push('--machine', params.get('machine'));
+    for (const arg of params.getAll('arg')) args.push(arg);
+    return args;
+  }
+
+  function showEnd(line) {
+    ended = true;
+    running = false;
+    $('ended-line').textContent = line;
+    $('ended').hidden = false;
+  }
+
+  let lastError = '';
+  window.Module = {
+    canvas,
+    print: (line) => console.log(line),
+    printErr: (line) => {
+      lastError = line;
+      console.warn(line);
+    },
+    preRun: [prepareFiles],
+    onRuntimeInitialized: () => {
+      if (ended) return;
+      running = true;
+      stage.focus();
+      requestAnimationFrame(onAnimationFrame);
+      setInterval(() => { if (running) persist(false); }, PERSIST_MS);
+      Module.callMain(programArguments());
+    },
+    onProgramEnded: (code, reason) => {
+      drawFrame();
+      const why = reason || (code !== 0 ? lastError : '');
+      showEnd(program + ' has ended' + (code !== 0 ? ' (exit code ' + code + ')' : '') +
+              (why ? ': ' + why.replace(/^[^:]*: /, '') : '.'));
+      persist(closing);
+    },
+  };
+
+  $('restart').addEventListener('click', () => persist(false, () => location.reload()));
+
+  // Leaving the page is closing the window: the program leaves in order (it saves what it saves
+  // on its way out) before the page goes.
+  window.addEventListener('pagehide', () => {
+    closing = true;
+    if (running) {
+      Module._tn_web_leave();
+      Module.wakeMachine();
+    }
+    if (typeof FS !== 'undefined') persist(true);
+  });
+})();
