@@ -35,9 +35,19 @@ class IssueFontsTest : public ::testing::Test {
                                             [&](const ManifestEntry& e) { return e.name == FontMemberName(n); });
             ASSERT_NE(entry, manifest.entries.end()) << FontMemberName(n);
             ASSERT_EQ(entry->kind, MemberKind::Font);
-            SourceFont faces;
-            ASSERT_TRUE(LoadFontList(kIssue / entry->source, CodePage::Cwi, faces, error)) << error;
-            fonts[n] = MapFont(faces, CodePage::Cwi).glyphs;
+            const std::filesystem::path source = kIssue / entry->source;
+            MappedFont mapped;
+            if (source.extension() == kFontListExtension) {
+                SourceFont faces;
+                ASSERT_TRUE(LoadFontList(source, CodePage::Cwi, faces, error)) << error;
+                mapped = MapFont(faces, CodePage::Cwi);
+            } else {
+                ASSERT_TRUE(ImportFont(source, CodePage::Cwi, mapped, error)) << error;
+                // A face drawn for the issue holds every character itself.
+                EXPECT_TRUE(mapped.substituted.empty()) << source;
+            }
+            EXPECT_TRUE(mapped.blank.empty()) << source;
+            fonts[n] = mapped.glyphs;
         }
     }
     static inline std::array<FontMember, kFontCount> fonts;
