@@ -1,6 +1,8 @@
 #include "host/audio_out.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -146,6 +148,24 @@ void FillDevice(void* userdata, Uint8* out, int len) {
     SDL_AudioStreamGet(a.stream, out, len);
 }
 
+// The sound libraries print several lines each while they look for a device that is not there;
+// the host says it once itself. Only the window thread runs while this is in force.
+struct QuietStandardError {
+    int saved = dup(STDERR_FILENO);
+    QuietStandardError() {
+        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) close(null_fd);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
 }  // namespace
 
 void AudioOutDeleter::operator()(AudioOut* a) const {
@@ -155,8 +175,12 @@ void AudioOutDeleter::operator()(AudioOut* a) const {
     delete a;
 }
 
-AudioOutPtr OpenAudioOut(Machine& m) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+AudioOutPtr OpenAudioOut(Machine& m, std::string& error) {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     AudioOutPtr a(new AudioOut);
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -166,10 +190,14 @@ AudioOutPtr OpenAudioOut(Machine& m) {
     want.callback = FillDevice;
     want.userdata = a.get();
     a->device = SDL_OpenAudioDevice(nullptr, 0, &want, &a->obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (a->device == 0) return nullptr;
-    a->stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a->obtained.format,
-                                   a->obtained.channels, a->obtained.freq);
-    if (!a->stream) return nullptr;
+    if (a->device != 0) {
+        a->stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a->obtained.format,
+                                       a->obtained.channels, a->obtained.freq);
+    }
+    if (!a->stream) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     // A device that insists on a long buffer needs a longer follow distance.
     a->follow_ms = std::max(kFollowMs, 1000.0 * a->obtained.samples / a->obtained.freq + 20.0);
     AudioOutPump(*a, m);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "machine/host_api.h"
 
@@ -14,8 +15,9 @@ struct AudioOutDeleter {
 using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
 
 // Opens the default audio device (SDL's audio subsystem is initialised here if needed). Returns
-// null when there is no device.
-AudioOutPtr OpenAudioOut(Machine& m);
+// null with the reason in `error` when there is no device; the sound libraries' own complaints
+// while looking for one are kept off standard error.
+AudioOutPtr OpenAudioOut(Machine& m, std::string& error);
 
 // Called by the host every frame (from one thread): drains the machine's register writes and
 // hands them, with the speaker's changes and the machine's time, to the audio thread.

@@ -98,3 +98,9 @@ uint16_t BiosCodeForChar(uint8_t ch) {
     const uint8_t scan = ch < 0x80 ? kAsciiScan[ch] : 0;
     return static_cast<uint16_t>(scan << 8 | ch);
 }
+
+std::optional<uint16_t> FunctionKeyForDigit(bool ctrl, uint8_t digit) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    const int n = digit == '0' ? 10 : digit - '0';
+    return BiosCodeForKeyName(std::string(ctrl ? "Ctrl+F" : "Alt+F") + std::to_string(n));
+}

@@ -22,3 +22,8 @@ std::optional<uint16_t> BiosCodeForKeyName(std::string_view name);
 // The keystroke that types a character of the program's code page: ASCII with the scan code of
 // its key, other bytes with scan code 0 (as Alt and the numeric keypad enter them).
 uint16_t BiosCodeForChar(uint8_t ch);
+
+// Where a desktop or a terminal takes Ctrl+F1..F10 or Alt+F1..F10 for itself, Ctrl+F or Ctrl+G
+// and then a digit 1..9, 0 stand for them. The keystroke a digit key gives after Ctrl+F (`ctrl`)
+// or Ctrl+G (and Alt with a digit: Alt+F1..F10); nullopt for a key that is not a digit.
+std::optional<uint16_t> FunctionKeyForDigit(bool ctrl, uint8_t digit);

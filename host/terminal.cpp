@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "host/click_hold.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_tty.h"
 
@@ -24,14 +25,6 @@ constexpr int kNeededRows = 25;
 constexpr int kFramePollMs = 10;  // under one frame at 70 Hz
 constexpr uint16_t kEscCode = 0x011B;
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
-// A click that arrives in one piece is held down this long, so a polling program sees it.
-constexpr auto kShortestClick = std::chrono::milliseconds(80);
-
-struct ButtonState {
-    bool down = false;
-    bool release_pending = false;
-    Clock::time_point pressed_at;
-};
 
 struct TerminalState {
     Machine* machine = nullptr;
@@ -45,7 +38,7 @@ struct TerminalState {
     FramePlacement placement;
     int columns = kNeededColumns, rows = kNeededRows;
     bool too_small = false;
-    ButtonState buttons[2];  // left, right
+    HeldButton buttons[2];  // left, right
     bool input_open = true;
     bool terminal_gone = false;
     bool leaving = false;
@@ -104,32 +97,22 @@ void OnMouse(TerminalState& s, const TerminalEvent& e) {
     constexpr uint8_t kButtonOf[2] = {0, 2};
     constexpr uint8_t kAnyButton = 3;  // a classic report's release
     for (int i = 0; i < 2; ++i) {
-        ButtonState& b = s.buttons[i];
+        HeldButton& b = s.buttons[i];
         if (e.button != kButtonOf[i] && !(e.button == kAnyButton && !press)) continue;
-        if (press) {
-            if (b.release_pending) {
-                b.down = false;
-                SendButtons(s);
-            }
-            b = {true, false, now};
-        } else if (b.down && !b.release_pending) {
-            if (now - b.pressed_at < kShortestClick) b.release_pending = true;
-            else b.down = false;
+        if (!press) {
+            ReleaseButton(b, now);
+        } else if (PressButton(b, now)) {
+            // The click before this one still held its button: the program sees it up first.
+            b.down = false;
+            SendButtons(s);
+            b.down = true;
         }
     }
     SendButtons(s);
 }
 
 void ReleaseHeldClicks(TerminalState& s) {
-    const Clock::time_point now = Clock::now();
-    bool changed = false;
-    for (ButtonState& b : s.buttons) {
-        if (b.release_pending && now - b.pressed_at >= kShortestClick) {
-            b = {};
-            changed = true;
-        }
-    }
-    if (changed) SendButtons(s);
+    if (ReleaseDueClicks(s.buttons, Clock::now())) SendButtons(s);
 }
 
 void OnEvent(TerminalState& s, const TerminalEvent& e) {
@@ -186,9 +169,8 @@ int MsUntil(Clock::time_point t) {
 int PollTimeoutMs(const TerminalState& s) {
     int timeout = kFramePollMs;
     if (DecoderWaiting(s.decoder)) timeout = std::min(timeout, MsUntil(s.escape_deadline));
-    for (const ButtonState& b : s.buttons) {
-        if (b.release_pending) timeout = std::min(timeout, MsUntil(b.pressed_at + kShortestClick));
-    }
+    const Clock::time_point release = NextClickRelease(s.buttons);
+    if (release != Clock::time_point::max()) timeout = std::min(timeout, MsUntil(release));
     return timeout;
 }
 

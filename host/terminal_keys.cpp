@@ -33,11 +33,8 @@ void Emit(Context& c, uint16_t code) {
     if (c.decoder.prefix != 0) {
         const char prefix = c.decoder.prefix;
         c.decoder.prefix = 0;
-        const uint8_t ch = static_cast<uint8_t>(code);
-        if (ch >= '0' && ch <= '9') {
-            const int n = ch == '0' ? 10 : ch - '0';
-            const std::string name = std::string(prefix == kCtrlFunctionPrefix ? "Ctrl+F" : "Alt+F") + std::to_string(n);
-            code = *BiosCodeForKeyName(name);
+        if (const auto f_key = FunctionKeyForDigit(prefix == kCtrlFunctionPrefix, static_cast<uint8_t>(code))) {
+            code = *f_key;
         } else if (code == kEscCode) {
             return;  // Esc takes the prefix back
         }

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "host/audio_out.h"
+#include "host/click_hold.h"
 #include "host/key_names.h"
 #include "host/presentation.h"
 #include "host/screenshot.h"
@@ -37,8 +39,10 @@ struct WindowState {
     bool redraw = true;
     bool fullscreen = false;
     int pointer_x = -1, pointer_y = -1;  // window coordinates of the host pointer
-    bool left = false, right = false;
+    HeldButton buttons[2];  // left, right
     bool drop_text = false;  // the key just translated may also arrive as text
+    // Ctrl+F or Ctrl+G waiting for its digit: 0x06 or 0x07, else 0.
+    uint8_t key_prefix = 0;
     bool leaving = false;
     std::chrono::steady_clock::time_point leave_time;
     AudioOutPtr audio;
@@ -50,6 +54,42 @@ struct ProgramThread {
 };
 
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// SDL falls back to drivers that show nobody anything (off-screen, dummy, dummy with evdev input)
+// when there is no display; those are taken only when SDL_VIDEODRIVER asks for them. The X11 and
+// Wayland drivers are tried only where their display is named, so their libraries do not
+// complain about a display that is not there.
+bool InitVideo(std::string& error) {
+    if (Set("SDL_VIDEODRIVER")) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        error = SdlError("cannot open a window");
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        error = SdlError("cannot open a window");
+        return false;
+    }
+    std::string last_error;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+        if (driver == "x11" && !Set("DISPLAY")) continue;
+        if (driver == "wayland" && !Set("WAYLAND_DISPLAY")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        last_error = std::string(driver) + ": " + SDL_GetError();
+    }
+    error = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")
+                ? "there is no display to open a window on (DISPLAY is not set); --headless runs without one"
+                : "cannot open a window (" + last_error + ")";
+    SDL_Quit();
+    return false;
+}
 
 int DefaultScale() {
     SDL_Rect bounds;
@@ -73,6 +113,8 @@ void WindowToOutput(WindowState& s, int wx, int wy, int& px, int& py) {
     px = win_w > 0 ? wx * out_w / win_w : wx;
     py = win_h > 0 ? wy * out_h / win_h : wy;
 }
+
+void SendButtons(WindowState& s) { SetHostButtons(*s.machine, s.buttons[0].down, s.buttons[1].down); }
 
 void SendPointer(WindowState& s) {
     if (s.pointer_x < 0 || !s.have_frame) return;
@@ -130,6 +172,24 @@ void ToggleFullscreen(WindowState& s) {
     s.fullscreen = !s.fullscreen;
     SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s.redraw = true;
+}
+
+constexpr uint8_t kCtrlF = 0x06;
+constexpr uint8_t kCtrlG = 0x07;
+constexpr uint16_t kEscCode = 0x011B;
+
+// Ctrl+F or Ctrl+G then a digit stand for Ctrl+F1..F10 and Alt+F1..F10, which desktops may take.
+void SendKey(WindowState& s, uint16_t code) {
+    const auto ch = static_cast<uint8_t>(code);
+    if (s.key_prefix != 0) {
+        const uint8_t prefix = std::exchange(s.key_prefix, 0);
+        if (const auto f_key = FunctionKeyForDigit(prefix == kCtrlF, ch)) code = *f_key;
+        else if (code == kEscCode) return;  // Esc takes the prefix back
+    } else if (ch == kCtrlF || ch == kCtrlG) {
+        s.key_prefix = ch;
+        return;
+    }
+    PushKey(*s.machine, code);
 }
 
 // The key's name in the table of host/key_names, without modifiers; empty when the character
@@ -190,6 +250,12 @@ void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
         if (!e.repeat && s.audio) AudioOutToggleMute(*s.audio);
         return;
     }
+    // Alt with a digit stands for Alt+F1..F10 (the left Alt: the right one is AltGr on many layouts).
+    if ((mod & KMOD_LALT) && !ctrl && key >= SDLK_0 && key <= SDLK_9) {
+        SendKey(s, *FunctionKeyForDigit(false, static_cast<uint8_t>('0' + (key - SDLK_0))));
+        s.drop_text = true;
+        return;
+    }
     std::string name(BaseKeyName(key, mod));
     // Letters with Ctrl, or with the left Alt (the right one is AltGr on many layouts).
     const bool letter = key >= SDLK_a && key <= SDLK_z;
@@ -199,7 +265,7 @@ void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
     std::optional<uint16_t> code = BiosCodeForKeyName(prefix + name);
     if (!code && !letter) code = BiosCodeForKeyName(name);
     if (!code) return;
-    PushKey(*s.machine, *code);
+    SendKey(s, *code);
     s.drop_text = true;
 }
 
@@ -215,7 +281,7 @@ void OnTextInput(WindowState& s, const char* text) {
         if (!c) return;
         std::optional<uint8_t> byte = UnicodeToByte(CodePage::Cwi, *c);
         if (!byte) byte = UnicodeToByte(CodePage::Cp437, *c);
-        if (byte && *byte >= 0x20 && *byte != 0x7F) PushKey(*s.machine, BiosCodeForChar(*byte));
+        if (byte && *byte >= 0x20 && *byte != 0x7F) SendKey(s, BiosCodeForChar(*byte));
     }
 }
 
@@ -255,9 +321,19 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
         s.pointer_x = e.button.x;
         s.pointer_y = e.button.y;
         SendPointer(s);
-        if (e.button.button == SDL_BUTTON_LEFT) s.left = down;
-        if (e.button.button == SDL_BUTTON_RIGHT) s.right = down;
-        SetHostButtons(*s.machine, s.left, s.right);
+        const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        if (index < 0) break;
+        HeldButton& b = s.buttons[index];
+        const HostClock::time_point now = HostClock::now();
+        if (!down) {
+            ReleaseButton(b, now);
+        } else if (PressButton(b, now)) {
+            // The click before this one still held its button: the program sees it up first.
+            b.down = false;
+            SendButtons(s);
+            b.down = true;
+        }
+        SendButtons(s);
         break;
     }
     default:
@@ -357,10 +433,7 @@ void KeepLastScreen(WindowState& s) {
 WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                        const WindowOptions& options) {
     WindowResult result;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        result.error = SdlError("cannot open a window (is there a display? --headless runs without one)");
-        return result;
-    }
+    if (!InitVideo(result.error)) return result;
     WindowState s;
     s.machine = &m;
     s.options = &options;
@@ -368,7 +441,9 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
         CloseWindow(s);
         return result;
     }
-    s.audio = OpenAudioOut(m);
+    std::string audio_error;
+    s.audio = OpenAudioOut(m, audio_error);
+    if (!s.audio) std::cerr << options.program_name << ": no sound device (" << audio_error << "); running without sound\n";
     SDL_StartTextInput();
     Present(s);
 
@@ -398,6 +473,7 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
             s.frame_pending = true;
             if (first) SendPointer(s);
         }
+        if (ReleaseDueClicks(s.buttons, HostClock::now())) SendButtons(s);
         Present(s);
         if (s.audio) AudioOutPump(*s.audio, m);
         if (s.leaving && !program_done && std::chrono::steady_clock::now() - s.leave_time > kLeaveGrace) {

@@ -65,10 +65,13 @@ TEST(Demo, HeadlessTourOfEveryScreen) {
 }
 
 // Starts the demo in a window on an X server of its own, waits for its window and runs `input`.
-int RunDemoUnderXvfb(const TempDir& dir, const std::string& input) {
+// `environment` goes before the command line (VARIABLE=value ...); standard error goes to
+// stderr.txt.
+int RunDemoUnderXvfb(const TempDir& dir, const std::string& input, const std::string& environment = "") {
     return xvfb::RunInWindow(dir.path,
-                             Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) + " --shots " +
-                                 Quoted(dir.path.string()),
+                             environment + " " + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) +
+                                 " --shots " + Quoted(dir.path.string()) + " 2>" +
+                                 Quoted((dir.path / "stderr.txt").string()),
                              "^tn_demo$", input);
 }
 
@@ -90,6 +93,65 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
     EXPECT_EQ(PixelAt(dir.path / "tn_demo-0001.png", 0, 0, width, height), 0x0000AAu);
     EXPECT_EQ(width, 720);
     EXPECT_EQ(height, 400);
+}
+
+// Desktops take Ctrl+F1..F10 and Alt+F1..F10 (Alt+F4 closes the window): Alt with a digit, and
+// Ctrl+F or Ctrl+G then a digit stand for them. Esc takes a prefix back; another key goes as itself.
+TEST(Demo, WindowFallbackKeysStandForTheFunctionKeys) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    TempDir dir;
+    const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
+                                           "xdotool key alt+1 alt+0 ctrl+f 3 ctrl+g 0 ctrl+f Escape a ctrl+g x\n"
+                                           "sleep 0.3\n"
+                                           "xdotool key Escape");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"),
+              "key 6800\r\nkey 7100\r\nkey 6000\r\nkey 7100\r\nkey 0061\r\nkey 0078\r\nkey 001B\r\nleave\r\n");
+}
+
+// A press and a release that arrive together (a touchpad tap, xdotool's click) are held apart
+// long enough for the polling program to see the button down.
+TEST(Demo, WindowHoldsAClickThatArrivesInOnePiece) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    TempDir dir;
+    const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
+                                           "sleep 0.2\n"
+                                           "xdotool click 1\n"
+                                           "sleep 0.2\n"
+                                           "xdotool click 3\n"
+                                           "sleep 0.3\n"
+                                           "xdotool key Escape");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "click left 12 5\r\nclick right 12 5\r\nkey 001B\r\nleave\r\n");
+}
+
+// Without a display the window host says so and ends with code 2, instead of running on SDL's
+// off-screen driver where nobody sees it; that driver is taken when SDL_VIDEODRIVER asks for it.
+// Without a sound device it says once that it runs without sound, and nothing else.
+TEST(Demo, WindowWithoutADisplayOrASoundDevice) {
+    TempDir dir;
+    const std::string demo = Quoted(TN_DEMO_EXE) + " --dir " + Quoted(dir.path.string());
+    const std::string err = " 2>" + Quoted((dir.path / "stderr.txt").string());
+    EXPECT_EQ(RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 " + demo + err), 2);
+    const std::string complaint = ReadFile(dir.path / "stderr.txt");
+    EXPECT_NE(complaint.find("tn_demo: there is no display"), std::string::npos) << complaint;
+    EXPECT_EQ(complaint.find('\n'), complaint.size() - 1) << complaint;
+
+    const std::string offscreen = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + demo + err +
+                                  " & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+    EXPECT_EQ(RunShell("timeout 20 sh -c " + Quoted(offscreen)), 0);
+    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
+    EXPECT_EQ(ReadFile(dir.path / "stderr.txt"), "");
+
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    // ALSA without a configuration has no device, and its library complains at length.
+    WriteFile(dir.path / "asound.conf", "");
+    ASSERT_EQ(RunDemoUnderXvfb(dir, "xdotool key --window $wid Escape",
+                               "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + Quoted((dir.path / "asound.conf").string())),
+              0);
+    const std::string without_sound = ReadFile(dir.path / "stderr.txt");
+    EXPECT_NE(without_sound.find("running without sound"), std::string::npos) << without_sound;
+    EXPECT_EQ(without_sound.find('\n'), without_sound.size() - 1) << without_sound;
 }
 
 TEST(Demo, SigtermMakesTheWindowedProgramLeaveInOrder) {

@@ -1,0 +1,26 @@
+// Clicks that arrive in one piece (a touchpad tap, a synthetic click, a terminal's report) are held
+// down for a moment, so that a program that polls the buttons sees them.
+#pragma once
+
+#include <chrono>
+#include <span>
+
+using HostClock = std::chrono::steady_clock;
+
+inline constexpr auto kShortestClick = std::chrono::milliseconds(80);
+
+struct HeldButton {
+    bool down = false;             // as the program is told
+    bool release_pending = false;  // let go, but held until kShortestClick after the press
+    HostClock::time_point pressed_at;
+};
+
+// A press. True when the release of the click before it was still held back: the caller lets the
+// program see the button up once before this press.
+bool PressButton(HeldButton& b, HostClock::time_point now);
+// A release: at once, or held back when the press came less than kShortestClick ago.
+void ReleaseButton(HeldButton& b, HostClock::time_point now);
+// Lets go of the held clicks whose time has come; true when a button changed.
+bool ReleaseDueClicks(std::span<HeldButton> buttons, HostClock::time_point now);
+// When the next held click is due; time_point::max() when none is held.
+HostClock::time_point NextClickRelease(std::span<const HeldButton> buttons);
