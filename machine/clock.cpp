@@ -41,6 +41,7 @@ uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
 uint64_t NowNs(const Machine& m) { return m.clock.now_ns.load(std::memory_order_relaxed); }
 
 void EnterCall(Machine& m, uint32_t cost_ns) {
+    m.clock.charged_ns += cost_ns;
     if (m.clock.virtual_clock) {
         m.clock.now_ns.store(NowNs(m) + cost_ns, std::memory_order_relaxed);
     } else {

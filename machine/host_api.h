@@ -101,7 +101,8 @@ void WakeMachine(Machine& m);
 // Audio
 
 struct OplRegWrite {
-    uint64_t time_us;  // machine time; inside a timer interrupt, the time the tick was due
+    uint64_t time_us;  // machine time; inside a timer interrupt, the tick's due time plus the
+                       // machine time its handler has spent
     uint64_t time_ns;  // the same in nanoseconds, exact to the sample
     uint8_t reg;
     uint8_t value;

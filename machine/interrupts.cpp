@@ -60,15 +60,20 @@ void DeliverIrq0(Machine& m) {
     struct TimerScope {
         Machine& m;
         bool was_timer;
-        uint64_t was_due;
+        uint64_t was_due, was_charged_from;
         TimerScope(Machine& machine, uint64_t due)
-            : m(machine), was_timer(machine.cpu.timer_handler), was_due(machine.cpu.tick_due_ns) {
+            : m(machine),
+              was_timer(machine.cpu.timer_handler),
+              was_due(machine.cpu.tick_due_ns),
+              was_charged_from(machine.cpu.tick_charged_from_ns) {
             m.cpu.timer_handler = true;
             m.cpu.tick_due_ns = due;
+            m.cpu.tick_charged_from_ns = m.clock.charged_ns;
         }
         ~TimerScope() {
             m.cpu.timer_handler = was_timer;
             m.cpu.tick_due_ns = was_due;
+            m.cpu.tick_charged_from_ns = was_charged_from;
         }
     } scope(m, m.cpu.irq0_due_ns);
     RunHandler(m, m.cpu.vectors[8]);

@@ -24,8 +24,9 @@ constexpr uint64_t kNever = UINT64_MAX;
 
 // Machine time that one call costs on the virtual clock: a few instructions of a 486.
 constexpr uint32_t kCallCostNs = 1000;
-// An ISA read of the OPL status port: the pauses between register writes are made of them.
-constexpr uint32_t kOplStatusReadCostNs = 3000;
+// An ISA read of the OPL status port: the pauses between register writes are made of them. With
+// the 6 + 22 reads a player makes around each data write, a write takes about 26 us, as on a card.
+constexpr uint32_t kOplStatusReadCostNs = 850;
 // Polls that find nothing in a row before the machine waits for the next event. A single empty
 // poll in the middle of busy work must not stall it.
 constexpr int kIdlePollsBeforeWait = 2;
@@ -73,6 +74,9 @@ struct ClockState {
     std::chrono::steady_clock::time_point start;
     uint64_t limit_ns = kNever;
     int idle_polls = 0;
+    // The cost of every call so far, on either clock: what a handler's work takes in machine
+    // time, even where the real clock runs far ahead of the program's few native instructions.
+    uint64_t charged_ns = 0;
 };
 
 struct PitState {
@@ -95,6 +99,7 @@ struct CpuState {
     bool in_host_work = false;
     bool timer_handler = false;  // the running handler was entered for a timer tick
     uint64_t tick_due_ns = 0;    // the tick the running timer handler serves
+    uint64_t tick_charged_from_ns = 0;  // the clock's charged_ns when that handler began
     bool irq0_requested = false;
     uint64_t irq0_due_ns = 0;
     bool irq0_in_service = false;
@@ -175,6 +180,7 @@ struct OplState {
     std::array<uint8_t, 256> regs{};
     OplTimer timer1, timer2;
     uint8_t flags = 0;  // status bits 7 (IRQ), 6 (timer 1), 5 (timer 2)
+    uint64_t last_write_ns = 0;  // the time stamp of the last register write queued
 };
 
 struct DosFile {

@@ -1,5 +1,7 @@
 // The OPL2 chip as the ports 388h/389h show it: the register file, the two timers with their
 // status flags, and the time-stamped register writes the synthesizer plays.
+#include <algorithm>
+
 #include "machine/machine_state.h"
 
 namespace {
@@ -74,8 +76,16 @@ void Control(Machine& m, uint8_t value) {
     }
 }
 
+// Inside a timer interrupt a write is stamped with the time the tick was due plus what the
+// handler has spent so far, not with the time the tick happened to be delivered: music keeps its
+// time to the sample when the program is busy, and a tick's writes come spaced as on a card. The
+// stamps never go back, so the synthesizer gets the writes in the order the program made them.
 void QueueWrite(Machine& m, uint8_t reg, uint8_t value) {
-    uint64_t at_ns = m.cpu.timer_handler ? m.cpu.tick_due_ns : pc::NowNs(m);
+    uint64_t at_ns = pc::NowNs(m);
+    if (m.cpu.timer_handler)
+        at_ns = m.cpu.tick_due_ns + (m.clock.charged_ns - m.cpu.tick_charged_from_ns);
+    at_ns = std::max(at_ns, m.opl.last_write_ns);
+    m.opl.last_write_ns = at_ns;
     std::lock_guard lock(m.host.mutex);
     auto& queue = m.host.opl_writes;
     if (queue.size() >= kMaxQueuedWrites) queue.erase(queue.begin(), queue.begin() + queue.size() / 2);

@@ -135,4 +135,50 @@ TEST(OplPorts, WritesInTheTimerInterruptCarryTheTimeTheTickWasDue) {
         EXPECT_NEAR(static_cast<double>(times[i] - times[i - 1]), 23863e9 / 1193182, 1.0) << i;
 }
 
+// A player's register write: 6 status reads after the index, 22 after the data.
+void PacedWrite(Machine& m, uint8_t reg, uint8_t value) {
+    OutPort(m, 0x388, reg);
+    for (int i = 0; i < 6; ++i) InPort(m, 0x388);
+    OutPort(m, 0x389, value);
+    for (int i = 0; i < 22; ++i) InPort(m, 0x388);
+}
+
+TEST(OplPorts, ATicksWritesAreStampedAsFarApartAsTheHandlersWorkOnEitherClock) {
+    for (bool virtual_clock : {true, false}) {
+        MachineConfig config;
+        config.virtual_clock = virtual_clock;
+        MachinePtr m = NewMachine({}, config);
+        OplTicker ticker{m.get()};
+        RunOnMachine(*m, [&](Machine& mm) {
+            DisableInterrupts(mm);
+            SetIntVec(mm, 8, InterruptVector{[](void* c) {
+                                                 auto* t = static_cast<OplTicker*>(c);
+                                                 for (uint8_t reg : {0x20, 0x40, 0xA0, 0xB0})
+                                                     PacedWrite(*t->m, reg, t->next);
+                                                 ++t->next;
+                                                 OutPort(*t->m, 0x20, 0x20);
+                                             },
+                                             &ticker});
+            OutPort(mm, 0x43, 0x36);
+            OutPort(mm, 0x40, 0x37);
+            OutPort(mm, 0x40, 0x5D);
+            EnableInterrupts(mm);
+            Delay(mm, 50);
+            // The main program's write after the ticks comes after theirs.
+            PacedWrite(mm, 0xBD, 0);
+        });
+        std::vector<OplRegWrite> writes;
+        DrainOplWrites(*m, writes);
+        ASSERT_GE(writes.size(), 9u) << virtual_clock;
+        // Two calls and 28 status reads from one data write to the next, whatever the wall clock
+        // did meanwhile.
+        for (size_t i = 0; i + 1 < writes.size(); ++i) {
+            if (writes[i].reg == 0xB0) continue;
+            EXPECT_EQ(writes[i + 1].time_ns - writes[i].time_ns, 25'800u) << virtual_clock << " " << i;
+        }
+        for (size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i].time_ns, writes[i - 1].time_ns);
+        EXPECT_EQ(writes.back().reg, 0xBD);
+    }
+}
+
 }  // namespace

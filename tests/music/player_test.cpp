@@ -107,8 +107,11 @@ TEST_F(PlayerTest, StartAndStopProgramTheTimerAndTheVector) {
         EXPECT_EQ(GetIntVec(m, 8).context, &engine);
         EXPECT_EQ(TimerDivisors(m), (std::vector<uint16_t>{23863}));
 
-        // The BIOS time of day stands still while the player owns the timer.
+        // The BIOS time of day stands still while the player owns the timer. The new divisor
+        // takes over when the BIOS's running count ends (up to 55 ms on); the rate is counted
+        // from there.
         const uint32_t bios_ticks = PeekBda32(m, 0x6C);
+        Delay(m, 60);
         const uint32_t interrupts = TimerInterruptCount(m);
         Delay(m, 1000);
         EXPECT_EQ(PeekBda32(m, 0x6C), bios_ticks);
