@@ -19,11 +19,12 @@ struct Bookmark {
     int32_t line = 0;  // top line of the reader when it was set
 };
 
+constexpr uint8_t kFontCount = 6;  // TNCHARS0.DAT ... TNCHARS5.DAT
 constexpr uint8_t kBookmarkCount = 10;
 constexpr uint32_t kConfigFileBytes = 75;
 
 struct Settings {
-    uint8_t font_number = 2;                          // FontNumber: TNCHARSn.DAT
+    uint8_t font_number = 2;                          // FontNumber: TNCHARSn.DAT, n < kFontCount
     std::array<uint8_t, 3> channel_order{1, 2, 3};    // ChannelOrder for DAC red, green, blue
     std::array<Rgb, 5> menu_colours{};                // MenuColours: 1 background, 2 selection bar
     std::array<Rgb, 2> ink_colours{};                 // InkColours: palette entries 254, 255

@@ -164,10 +164,11 @@ int32_t RunMenuScreen(Machine& m, Tn15State& state, uint8_t menu) {
             const uint8_t scan = key == 0 ? ReadKey(m) : 0;
             if (LeftButtonDown(m)) {
                 const MenuClick area = ClickedArea(state, layout);
+                // A click acts where the button went down, wherever it is let go.
+                const uint8_t row = area == MenuClick::Rows ? RowUnderPointer(state, layout) : 0;
                 WaitLeftRelease(m);
                 switch (area) {
                     case MenuClick::Rows: {
-                        const uint8_t row = RowUnderPointer(state, layout);
                         if (row == s) {
                             key = kKeyEnter;
                         } else {

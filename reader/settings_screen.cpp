@@ -20,7 +20,6 @@ namespace tn15 {
 
 namespace {
 
-constexpr uint8_t kFontCount = 6;
 constexpr uint8_t kTargetCount = 4;
 constexpr uint8_t kChannels = 3;
 constexpr uint8_t kMaxComponent = 63;

@@ -104,6 +104,23 @@ TEST(MenuScreen, FirstClickHighlightsSecondClickChooses) {
     EXPECT_EQ(HighlightedRow(session.Shot("submenu")), 1);
 }
 
+// A press on a row dragged onto the toolbar acts on the row where the button went down: on the
+// highlighted row 3 it opens that row's menu, it never reaches the last row ("GAME OVER").
+TEST(MenuScreen, ADraggedClickActsOnTheRowWhereItWentDown) {
+    Session session = StartedSession("drag");
+    const Geometry g = MenuGeometry(1);
+    ClickRow(session, 1, 3);
+    session.Mouse(325, g.RowTop(3) + 6);
+    session.At(30, [](Machine& m) { SetHostButtons(m, true, false); });
+    session.Mouse(325, 360, 30);
+    session.At(30, [](Machine& m) { SetHostButtons(m, false, false); });
+    session.Capture("after");
+    session.Leave();
+    const RunOutcome outcome = session.Run();
+    EXPECT_EQ(outcome.exit_code, 0);
+    ExpectMenuDrawn(session.Shot("after"), 2);
+}
+
 TEST(MenuScreen, LeavingASubmenuReturnsToMenuOneWithItsRowKept) {
     struct Way {
         const char* name;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "reader/config.h"
 #include "tests/support/fixture_issue.h"
 
 namespace tn15_test {
@@ -83,6 +84,26 @@ TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
     EXPECT_NE(farewell.find("Címünk / Contact us at :"), std::string::npos) << farewell;
     EXPECT_NE(farewell.find("██"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(dir / "TN15.CFG"), 75u);
+}
+
+// A settings file naming a font the settings screen does not offer starts with the default font
+// instead of ending every start on a missing member.
+TEST(Program, AFontNumberBeyondTheSixFontsReadsAsTheDefault) {
+    const auto dir = FreshDir("font_nine");
+    fixture::WriteIssue(dir, fixture::IssueMembers());
+    tn15::Settings settings;
+    tn15::ApplyDefaultSettings(settings);
+    settings.font_number = 9;
+    const auto bytes = tn15::EncodeSettings(settings);
+    fixture::WriteFile(dir / "TN15.CFG", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    std::ofstream(dir / "script.txt")
+        << "wait 100\nkey Enter\nwait 200\nkey Space\nwait 300\nkey Esc\nwait 300\nkey Esc\nwait 300\nkey Enter\n";
+    const ProgramRun run =
+        RunTn15(dir, "--machine no-adlib --seed 4 --script '" + (dir / "script.txt").string() + "'");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.stderr_text, "");
+    EXPECT_NE(run.stdout_text.find("Exiting..."), std::string::npos) << run.stdout_text;
+    EXPECT_EQ(static_cast<int>(Slurp(dir / "TN15.CFG").at(0)), 2);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
