@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "reader/content_table.h"
 #include "tools/pack/manifest.h"
@@ -39,14 +41,15 @@ std::vector<PictureSource> IssuePictures() {
     return out;
 }
 
-std::vector<uint8_t> MakeMember(const PictureSource& p) {
-    RgbaImage rgba;
+int ColoursOf(const PictureSource& p) {
+    return p.kind == MemberKind::ArticlePicture ? kArticlePictureColours : kFullScreenColours;
+}
+
+IndexedImage Paint(const PictureSource& p) {
     IndexedImage indexed;
     std::string error;
-    EXPECT_TRUE(PaintScene(p.recipe, rgba, error)) << error;
-    const int colours = p.kind == MemberKind::ArticlePicture ? kArticlePictureColours : kFullScreenColours;
-    EXPECT_TRUE(QuantizePicture(rgba, colours, indexed, error)) << error;
-    return EncodePcx(indexed);
+    EXPECT_TRUE(PaintScene(p.recipe, ColoursOf(p), indexed, error)) << p.name << ": " << error;
+    return indexed;
 }
 
 const PictureSource* Find(const std::vector<PictureSource>& all, std::string_view name) {
@@ -91,37 +94,56 @@ TEST(IssuePicturesTest, TitlePicturesUseEveryViewerModeAndFitTheTextEdition) {
     }
 }
 
-// Painted at their recipe's size; one made into a member as the build does passes the pack's own
-// checks (colours 0-70, strips, even width). The pack build checks every member the same way.
-TEST(IssuePicturesTest, ArticlePicturesPaintAtTheirSizeAndPassTheMemberChecks) {
-    for (const PictureSource& p : IssuePictures()) {
-        if (p.kind != MemberKind::ArticlePicture) continue;
-        RgbaImage rgba;
-        std::string error;
-        ASSERT_TRUE(PaintScene(p.recipe, rgba, error)) << error;
-        EXPECT_EQ(rgba.width, static_cast<uint32_t>(p.recipe.width)) << p.name;
-        EXPECT_EQ(rgba.height, static_cast<uint32_t>(p.recipe.height)) << p.name;
-    }
-    const std::vector<PictureSource> all = IssuePictures();
-    const PictureSource* shown_by_both = Find(all, "14.PCX");
-    ASSERT_NE(shown_by_both, nullptr);
-    const std::vector<std::string> problems =
-        CheckMember(shown_by_both->name, shown_by_both->kind, MakeMember(*shown_by_both));
-    EXPECT_TRUE(problems.empty()) << problems.front();
-}
+// Every picture painted at its recipe's size and made into a member as the build does passes the
+// pack's own checks (for article pictures: colours 0-70, strips, even width), and its member has
+// the CRC-32 recorded here. The g++ and the clang test runs check the same figures, so both
+// compilers build the same pack. A picture repainted on purpose takes the figure the failure
+// prints.
+constexpr struct {
+    const char* name;
+    uint32_t crc;
+} kPaintedPictures[] = {
+    {"AAA6.PCX", 0x489f76cd},
+    {"TN15.PCX", 0x3645fb7c},
+    {"TN15_3.PCX", 0x440fc724},
+    {"PROBA3.PCX", 0xf1b4fec4},
+    {"AAA7.PCX", 0x8aa2f620},
+    {"C1.PCX", 0x664938f0},
+    {"SCROLL2.PCX", 0xd47c06b4},
+    {"SCROLL3.PCX", 0x12536eec},
+    {"1.PCX", 0xf41f7a2d},
+    {"2.PCX", 0x2afca797},
+    {"3.PCX", 0xbb035cc8},
+    {"4.PCX", 0xef565e80},
+    {"5.PCX", 0xeeb77bc1},
+    {"6.PCX", 0xc67ec4d3},
+    {"7.PCX", 0x340393ce},
+    {"8.PCX", 0x2b461cdc},
+    {"9.PCX", 0x03226c23},
+    {"10.PCX", 0x09ddaca7},
+    {"11.PCX", 0x02ba0aaf},
+    {"12.PCX", 0xdbf9d6b3},
+    {"13.PCX", 0xf3f5ea83},
+    {"14.PCX", 0x3aa35ba4},
+    {"15.PCX", 0x4c4dab17},
+};
 
-TEST(IssuePicturesTest, PaintingIsDeterministicAndNotBlank) {
+TEST(IssuePicturesTest, EveryPicturePaintsTheBytesRecordedHere) {
     const std::vector<PictureSource> all = IssuePictures();
-    for (const char* name : {"1.PCX", "C1.PCX"}) {
-        const PictureSource* p = Find(all, name);
-        ASSERT_NE(p, nullptr);
-        RgbaImage a, b;
-        std::string error;
-        ASSERT_TRUE(PaintScene(p->recipe, a, error)) << error;
-        ASSERT_TRUE(PaintScene(p->recipe, b, error)) << error;
-        EXPECT_EQ(a.rgba, b.rgba) << name;
-        const std::set<uint8_t> reds(a.rgba.begin(), a.rgba.end());
-        EXPECT_GT(reds.size(), 64u) << name;
+    ASSERT_EQ(all.size(), std::size(kPaintedPictures));
+    for (const auto& expected : kPaintedPictures) {
+        const PictureSource* p = Find(all, expected.name);
+        ASSERT_NE(p, nullptr) << expected.name;
+        const IndexedImage image = Paint(*p);
+        EXPECT_EQ(image.width, static_cast<uint32_t>(p->recipe.width)) << p->name;
+        EXPECT_EQ(image.height, static_cast<uint32_t>(p->recipe.height)) << p->name;
+        const std::set<uint8_t> colours(image.pixels.begin(), image.pixels.end());
+        EXPECT_GE(colours.size(), 8u) << expected.name << " is nearly blank";
+        const std::vector<uint8_t> member = EncodePcx(image);
+        const std::vector<std::string> problems = CheckMember(p->name, p->kind, member);
+        EXPECT_TRUE(problems.empty()) << p->name << ": " << problems.front();
+        const auto crc = static_cast<uint32_t>(crc32(0, member.data(), static_cast<uInt>(member.size())));
+        EXPECT_EQ(crc, expected.crc) << "{\"" << expected.name << "\", 0x" << std::hex << std::setw(8) << std::setfill('0') << crc << "},";
     }
 }
 
@@ -148,9 +170,9 @@ TEST(IssuePicturesTest, RecipeErrorsNameTheProblem) {
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "r.scene") << c.text;
-        RgbaImage image;
+        IndexedImage image;
         std::string error;
-        EXPECT_FALSE(PaintPicture(dir / "r.scene", image, error)) << c.text;
+        EXPECT_FALSE(PaintPicture(dir / "r.scene", kArticlePictureColours, image, error)) << c.text;
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     }
     std::filesystem::remove_all(dir);

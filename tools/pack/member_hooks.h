@@ -21,8 +21,8 @@ struct MemberHooks {
     // Recipe -> the 125,312 bytes of TNTHINGS.DAT.
     bool (*make_things)(const std::filesystem::path& source, std::vector<uint8_t>& things,
                         std::string& error) = nullptr;
-    // Recipe -> a true-colour picture, quantized and written as PCX by the build.
-    bool (*paint_picture)(const std::filesystem::path& recipe, RgbaImage& image,
+    // Recipe -> a picture of at most `colours` palette entries, written as PCX by the build.
+    bool (*paint_picture)(const std::filesystem::path& recipe, int colours, IndexedImage& image,
                           std::string& error) = nullptr;
 };
 

@@ -31,19 +31,19 @@ bool MakePicture(const std::filesystem::path& source, MemberKind kind, const Mem
                  std::vector<uint8_t>& bytes, std::string& error) {
     const std::string extension = Extension(source);
     if (extension == ".pcx") return ReadFileBytes(source, bytes, error);
-    RgbaImage rgba;
+    const int colours = kind == MemberKind::ArticlePicture ? kArticlePictureColours : kFullScreenColours;
+    IndexedImage indexed;
     if (extension == ".png") {
+        RgbaImage rgba;
         if (!ReadPng(source, rgba, error)) return false;
+        if (!QuantizePicture(rgba, colours, indexed, error)) {
+            error = source.string() + ": " + error;
+            return false;
+        }
     } else if (!hooks.paint_picture) {
         error = source.string() + ": not a .png or .pcx file, and no picture painter is built in";
         return false;
-    } else if (!hooks.paint_picture(source, rgba, error)) {
-        return false;
-    }
-    IndexedImage indexed;
-    const int colours = kind == MemberKind::ArticlePicture ? kArticlePictureColours : kFullScreenColours;
-    if (!QuantizePicture(rgba, colours, indexed, error)) {
-        error = source.string() + ": " + error;
+    } else if (!hooks.paint_picture(source, colours, indexed, error)) {
         return false;
     }
     bytes = EncodePcx(indexed);

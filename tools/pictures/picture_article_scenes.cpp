@@ -3,6 +3,7 @@
 #include <numbers>
 #include <vector>
 
+#include "tools/pictures/article_scenes.h"
 #include "tools/pictures/picture_elements.h"
 #include "tools/pictures/picture_scenes.h"
 
@@ -450,45 +451,6 @@ void Door(Picture& p, const SceneRecipe& r) {
     CompositeSolid(p, shadow, Hex(0x1A1010));
 }
 
-void ClockTower(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, cx = w / 2;
-    const Colour sky[] = {Hex(0x0A0A2A), Hex(0x3A2A5A), Hex(0xC0607A), Hex(0xF0A070)};
-    FillSky(p, sky, 0, p.height - 1);
-    Random random(r.seed);
-    ScatterStars(p, random, 40, static_cast<int>(h * 0.3), 0.7);
-    Coverage tower(p.width, p.height);
-    const Point shaft[] = {{cx - w * 0.2, h}, {cx - w * 0.2, h * 0.42}, {cx + w * 0.2, h * 0.42}, {cx + w * 0.2, h}};
-    AddPolygon(tower, shaft);
-    const Point top[] = {{cx - w * 0.26, h * 0.42}, {cx - w * 0.26, h * 0.2}, {cx + w * 0.26, h * 0.2}, {cx + w * 0.26, h * 0.42}};
-    AddPolygon(tower, top);
-    const Point roof[] = {{cx - w * 0.3, h * 0.21}, {cx, h * 0.02}, {cx + w * 0.3, h * 0.21}};
-    AddPolygon(tower, roof);
-    CompositeSolid(p, tower, Hex(0x0A0612));
-    const double fy = h * 0.31, fr = w * 0.19;
-    Glow(p, cx, fy, fr * 2.2, Hex(0x504018));
-    Coverage face(p.width, p.height);
-    AddEllipse(face, cx, fy, fr, fr);
-    CompositeSolid(p, face, Hex(0xFFF0C0));
-    Coverage marks(p.width, p.height);
-    for (int i = 0; i < 12; ++i) {
-        const double a = 2 * kPi * i / 12;
-        const Point tick[] = {{cx + fr * 0.78 * std::cos(a), fy + fr * 0.78 * std::sin(a)}, {cx + fr * 0.92 * std::cos(a), fy + fr * 0.92 * std::sin(a)}};
-        AddStroke(marks, tick, i % 3 == 0 ? 2.0 : 1.0);
-    }
-    const Point hour[] = {{cx, fy}, {cx + fr * 0.45 * std::cos(-2.4), fy + fr * 0.45 * std::sin(-2.4)}};
-    const Point minute[] = {{cx, fy}, {cx + fr * 0.75 * std::cos(-0.5), fy + fr * 0.75 * std::sin(-0.5)}};
-    AddStroke(marks, hour, 2.2);
-    AddStroke(marks, minute, 1.4);
-    CompositeSolid(p, marks, Hex(0x201408));
-    Coverage windows(p.width, p.height);
-    for (int i = 0; i < 3; ++i) {
-        const double wy = h * (0.55 + 0.14 * i);
-        const Point win[] = {{cx - 3, wy}, {cx + 3, wy}, {cx + 3, wy + 9}, {cx - 3, wy + 9}};
-        AddPolygon(windows, win);
-    }
-    CompositeSolid(p, windows, Hex(0xFFC060));
-}
-
 void Planet(Picture& p, const SceneRecipe& r) {
     const double w = p.width, h = p.height;
     const Colour space[] = {Hex(0x000006), Hex(0x060A20)};
@@ -533,11 +495,11 @@ void Planet(Picture& p, const SceneRecipe& r) {
 }
 
 constexpr SceneEntry kArticleScenes[] = {
-    {"vampire", Vampire, false},     {"quill", Quill, false},         {"hourglass", Hourglass, false},
-    {"cameo", Cameo, false},         {"sigil", Sigil, false},         {"books", Books, false},
-    {"candle", Candle, false},       {"runestone", RuneStone, false}, {"planes", Planes, false},
-    {"hooded", Hooded, false},       {"graveyard", Graveyard, false}, {"city", City, false},
-    {"door", Door, false},           {"clocktower", ClockTower, false}, {"planet", Planet, false},
+    {"vampire", Vampire, nullptr, false},     {"quill", Quill, nullptr, false},         {"hourglass", Hourglass, nullptr, false},
+    {"cameo", Cameo, nullptr, false},         {"sigil", Sigil, nullptr, false},         {"books", Books, nullptr, false},
+    {"candle", Candle, nullptr, false},       {"runestone", RuneStone, nullptr, false}, {"planes", Planes, nullptr, false},
+    {"hooded", Hooded, nullptr, false},       {"graveyard", Graveyard, nullptr, false}, {"city", City, nullptr, false},
+    {"door", Door, nullptr, false},           {"fridge", nullptr, PaintTimeFridge, false}, {"planet", Planet, nullptr, false},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/pack/pack_file.h"
+#include "tools/pictures/quantize.h"
 
 namespace {
 
@@ -80,19 +81,31 @@ bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std:
     return true;
 }
 
-bool PaintScene(const SceneRecipe& recipe, RgbaImage& image, std::string& error) {
+bool PaintScene(const SceneRecipe& recipe, int colours, IndexedImage& image, std::string& error) {
     const SceneEntry* scene = FindScene(recipe.scene);
     if (!scene) {
         error = "no scene named \"" + recipe.scene + "\"";
         return false;
     }
-    art::Picture picture(recipe.width, recipe.height);
-    scene->paint(picture, recipe);
-    image = art::ToRgba(picture);
+    if (!scene->paint_pixels) {
+        art::Picture picture(recipe.width, recipe.height);
+        scene->paint(picture, recipe);
+        return QuantizePicture(art::ToRgba(picture), colours, image, error);
+    }
+    // Full-screen pictures keep colour 0 black and unused, as the quantizer does.
+    art::PixelPicture picture(recipe.width, recipe.height, colours == kFullScreenColours ? 1 : 0);
+    scene->paint_pixels(picture, recipe);
+    if (picture.overflow || picture.colours > colours) {
+        error = "the scene " + recipe.scene + " uses more than the " + std::to_string(colours) +
+                " colours the picture may have";
+        return false;
+    }
+    image = art::ToIndexed(picture);
     return true;
 }
 
-bool PaintPicture(const std::filesystem::path& recipe, RgbaImage& image, std::string& error) {
+bool PaintPicture(const std::filesystem::path& recipe, int colours, IndexedImage& image,
+                  std::string& error) {
     SceneRecipe r;
-    return ReadSceneRecipe(recipe, r, error) && PaintScene(r, image, error);
+    return ReadSceneRecipe(recipe, r, error) && PaintScene(r, colours, image, error);
 }

@@ -6,6 +6,9 @@
 // Recipe: one "key value" a line, '#' comments; keys scene, size (WIDTH HEIGHT), seed, and for
 // lettered scenes title, subtitle, title-font, subtitle-font (paths relative to the recipe, or
 // absolute).
+//
+// `colours` is what the picture may use (kArticlePictureColours or kFullScreenColours): a pixel
+// scene keeps within it or fails, a true-colour scene is quantized to it.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +20,9 @@
 inline constexpr int kMaxPaintedWidth = 640, kMaxPaintedHeight = 480;
 
 bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std::string& error);
-// False when the scene is unknown.
-bool PaintScene(const SceneRecipe& recipe, RgbaImage& image, std::string& error);
+// False when the scene is unknown or needs more colours than it may have.
+bool PaintScene(const SceneRecipe& recipe, int colours, IndexedImage& image, std::string& error);
 
 // The manifest hook: recipe -> picture.
-bool PaintPicture(const std::filesystem::path& recipe, RgbaImage& image, std::string& error);
+bool PaintPicture(const std::filesystem::path& recipe, int colours, IndexedImage& image,
+                  std::string& error);

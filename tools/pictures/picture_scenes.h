@@ -1,5 +1,7 @@
 // The scenes the picture painter knows: each fills a picture of the recipe's size, deterministic
-// for a seed. Title scenes letter the magazine's name with the recipe's fonts.
+// for a seed. Title scenes letter the magazine's name with the recipe's fonts. A scene paints
+// either pixels of its own palette (the pixel canvas, stored as painted) or true colour (the
+// blending canvas, quantized afterwards).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 
 #include "tools/art/art_lettering.h"
 #include "tools/pictures/picture_canvas.h"
+#include "tools/pictures/pixel_canvas.h"
 
 struct SceneRecipe {
     std::string scene;
@@ -17,11 +20,13 @@ struct SceneRecipe {
 };
 
 using PaintSceneFunction = void (*)(art::Picture& picture, const SceneRecipe& recipe);
+using PaintPixelsFunction = void (*)(art::PixelPicture& picture, const SceneRecipe& recipe);
 
 struct SceneEntry {
     const char* name;
-    PaintSceneFunction paint;
-    bool lettered;  // needs title, subtitle and their fonts
+    PaintSceneFunction paint;          // true colour, or
+    PaintPixelsFunction paint_pixels;  // palette and pixels
+    bool lettered;                     // needs title, subtitle and their fonts
 };
 
 // Title pictures (picture_titles.cpp) and article pictures (picture_article_scenes.cpp).

@@ -53,7 +53,10 @@ void Dusk(Picture& p, const SceneRecipe& r) {
     Coverage trees(p.width, p.height);
     for (int i = 0; i < 9; ++i) {
         const double x = i < 5 ? w * (0.01 + 0.045 * i) : w * (0.84 + 0.045 * (i - 5));
-        AddPine(trees, x + random.Between(-6, 6) * k, h * (0.86 + 0.03 * random.Next()), h * random.Between(0.15, 0.27));
+        // One draw a statement: the order of a call's arguments is up to the compiler.
+        const double shift = random.Between(-6, 6) * k;
+        const double ground = h * (0.86 + 0.03 * random.Next());
+        AddPine(trees, x + shift, ground, h * random.Between(0.15, 0.27));
     }
     const double shore_left[] = {0, 0.26}, shore_right[] = {0.76, 1.0};
     for (const double* s : {shore_left, shore_right}) {
@@ -471,9 +474,9 @@ void Writing(Picture& p, const SceneRecipe& r) { Scroll(p, r, false); }
 void Plan(Picture& p, const SceneRecipe& r) { Scroll(p, r, true); }
 
 constexpr SceneEntry kTitleScenes[] = {
-    {"dusk", Dusk, true},          {"dungeon", Dungeon, true}, {"moonlit", Moonlit, true},
-    {"dice", Dice, true},          {"dragon", Dragon, true},   {"map", TreasureMap, true},
-    {"scroll", Writing, true},     {"plan", Plan, false},
+    {"dusk", Dusk, nullptr, true},          {"dungeon", Dungeon, nullptr, true}, {"moonlit", Moonlit, nullptr, true},
+    {"dice", Dice, nullptr, true},          {"dragon", Dragon, nullptr, true},   {"map", TreasureMap, nullptr, true},
+    {"scroll", Writing, nullptr, true},     {"plan", Plan, nullptr, false},
 };
 
 }  // namespace

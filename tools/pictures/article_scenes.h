@@ -1,0 +1,13 @@
+// The article pictures, painted on the pixel canvas: each shows a moment or an object of the
+// article beside which it stands. Grouped in files by article.
+#pragma once
+
+#include "tools/pictures/pixel_canvas.h"
+#include "tools/pictures/picture_scenes.h"
+
+namespace art {
+
+// Timelords: the corner table of the club, the fridge that travels in time, the salon of 1789.
+void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r);
+
+}  // namespace art
