@@ -1,5 +1,7 @@
 #include "gfx/heap.h"
 
+#include <string>
+
 #include "gfx/cwi_text.h"
 #include "gfx/vesa.h"
 
@@ -13,7 +15,8 @@ uint8_t* GetMemChecked(Machine& m, uint16_t size_bytes) {
         static constexpr auto kMessage =
             Cwi("Nincs elég memória a TN biztonságos futtatásához.");
         ConsoleWriteLn(m, kMessage);
-        Halt(m, 0);
+        Halt(m, 0, "not enough memory: the heap has no free block of " + std::to_string(size_bytes) +
+                       " bytes left (--machine heap=640 gives the program the most)");
     }
     return static_cast<uint8_t*>(block);
 }

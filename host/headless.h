@@ -15,7 +15,7 @@ struct HeadlessOptions {
     std::string opl_log_path;       // empty: none
     std::string wav_path;           // empty: none
     std::string final_textdump_path;  // the text screen the run ends with; empty: none
-    // Set by a signal handler (SIGINT, SIGTERM): the run then asks the program to leave in order.
+    // Set by a signal handler (SIGINT, SIGTERM, SIGHUP): the run then asks the program to leave in order.
     const std::atomic<bool>* leave_signal = nullptr;
 };
 

@@ -27,7 +27,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--headless", "no window and no sound; the virtual clock, as fast as the program runs"},
     {"--script FILE", "scripted input and captures for a headless run (implies --headless)"},
     {"--terminal", "show the text edition in this terminal (tn15b only)"},
-    {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, vram=KB, gran=KB, heap=KB"},
+    {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, vram=KB, gran=KB, heap=KB, disk=KB"},
     {"--seed N", "seed of the program's random generator (default: from the clock)"},
     {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value\""},
     {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},
@@ -39,19 +39,33 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--help", "show the options and leave"},
 };
 
-// A headless run leaves in order on the first SIGINT or SIGTERM; a second one ends the process.
+// A headless run leaves in order on the first SIGINT, SIGTERM or SIGHUP (a closed terminal or
+// SSH session); a second one ends the process.
+constexpr int kLeaveSignals[] = {SIGINT, SIGTERM, SIGHUP};
 std::atomic<bool> g_leave_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnLeaveSignal(int) { g_leave_signal.store(true); }
+void OnLeaveSignal(int) {
+    g_leave_signal.store(true);
+    for (int sig : kLeaveSignals) signal(sig, SIG_DFL);
+}
 
 void CatchLeaveSignals() {
     struct sigaction action {};
     action.sa_handler = OnLeaveSignal;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int sig : kLeaveSignals) sigaction(sig, &action, nullptr);
+}
+
+// The window host leaves in order on SDL's quit event, which SDL raises for SIGINT and SIGTERM;
+// a hang-up is passed on as SIGTERM so that it leaves in order too.
+void OnHangUpInWindow(int) { raise(SIGTERM); }
+
+void PassHangUpAsTerminate() {
+    struct sigaction action {};
+    action.sa_handler = OnHangUpInWindow;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 std::string Help(std::string_view name) {
@@ -110,6 +124,7 @@ void PrintLastScreen(Machine& m, const RunOutcome& outcome) {
 
 int Finish(const ProgramInfo& info, const RunOutcome& outcome, const std::string& host_error,
            const MachineConfig& config) {
+    for (const std::string& line : outcome.unsaved_files) Complain(info, line);
     if (outcome.timed_out) {
         Complain(info, "stopped: the run reached its time limit of " + std::to_string(config.time_limit_ms) +
                            " ms of machine time");
@@ -284,6 +299,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     window.shots_dir = !options.shots.empty() ? options.shots : config.dir;
+    PassHangUpAsTerminate();
     MachinePtr machine = CreateMachine(config);
     const WindowResult result = RunWindow(*machine, info.main, options.program_args, window);
     if (!result.ran) {

@@ -22,6 +22,6 @@ struct WindowResult {
 };
 
 // Opens the window, runs the program and closes the window when the program ends. Closing the
-// window, SIGINT and SIGTERM ask the program to leave in order.
+// window, SIGINT, SIGTERM and SIGHUP ask the program to leave in order.
 WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                        const WindowOptions& options);

@@ -1,14 +1,18 @@
-// DOS file services, sandboxed in the program's directory: plain names only, and a created file
-// replaces the old one only when it is closed.
+// DOS file services, sandboxed in the program's directory: plain names only, only regular files,
+// and a created file replaces the old one only when all of it has reached the disk.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "machine/machine_state.h"
 
@@ -64,16 +68,69 @@ pc::DosFile* FileOf(Machine& m, DosHandle h) {
     return file.open ? &file : nullptr;
 }
 
-bool CloseFile(pc::DosFile& file, bool commit) {
-    bool ok = close(file.fd) == 0;
-    if (!file.temp_path.empty()) {
-        if (commit && ok) {
-            ok = std::rename(file.temp_path.c_str(), file.path.c_str()) == 0;
-        }
-        if (!commit || !ok) unlink(file.temp_path.c_str());
+// The host names every file the program meant to write but could not, once the program ends.
+void NoteUnsaved(Machine& m, const std::string& path, const std::string& why, bool old_kept) {
+    std::string line = path + " could not be saved (" + why + ")";
+    if (old_kept) line += "; the old file is kept";
+    if (std::find(m.dos.unsaved.begin(), m.dos.unsaved.end(), line) == m.dos.unsaved.end())
+        m.dos.unsaved.push_back(line);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file of our own, created exclusively (never through a link) with the mode the
+// umask gives a new file. Its writer holds a lock on it until it is renamed or removed: that is
+// how a later start tells it from one left behind by a killed run.
+int CreateTemporary(const Machine& m, std::string& path) {
+    static std::atomic<uint32_t> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = m.dos.dir + "/" + pc::kTemporaryPrefix + std::to_string(getpid()) + "-" +
+               std::to_string(serial.fetch_add(1));
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        int locked;
+        do locked = flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        // Where the file system has no locks the file is simply used unlocked.
+        if (locked != 0) return fd;
+        // A start-up's cleanup may have taken the file between its creation and the lock.
+        struct stat opened {}, named {};
+        if (fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(opened, named)) return fd;
+        close(fd);
     }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncDirectory(const Machine& m) {
+    int fd = open(m.dos.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A created file replaces the old one only when every byte was written and reached the disk; the
+// temporary is renamed while still locked, and the directory synced after, so neither a
+// crash nor a power cut leaves an empty or cut file under the old name.
+bool CloseFile(Machine& m, pc::DosFile& file, bool commit) {
+    int error = file.error;
+    if (!file.temp_path.empty() && commit && error == 0) {
+        if (fsync(file.fd) != 0) {
+            error = errno;
+        } else if (std::rename(file.temp_path.c_str(), file.path.c_str()) != 0) {
+            error = errno;
+        } else {
+            SyncDirectory(m);
+        }
+    }
+    if (close(file.fd) != 0 && error == 0 && file.temp_path.empty()) error = errno;
+    if (!file.temp_path.empty() && (!commit || error != 0)) unlink(file.temp_path.c_str());
+    if (error != 0 && commit) NoteUnsaved(m, file.path, std::strerror(error), file.replaces);
     file = pc::DosFile{};
-    return ok;
+    return error == 0;
 }
 
 }  // namespace
@@ -82,8 +139,27 @@ namespace pc {
 
 void CloseAllFiles(Machine& m, bool commit) {
     for (DosFile& file : m.dos.files) {
-        if (file.open) CloseFile(file, commit);
+        if (file.open) CloseFile(m, file, commit);
     }
+}
+
+// Temporary files that no running writer holds are what a killed run left behind.
+void RemoveStaleTemporaries(Machine& m) {
+    DIR* dir = opendir(m.dos.dir.c_str());
+    if (!dir) return;
+    const int dir_fd = dirfd(dir);
+    while (dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, kTemporaryPrefix, std::strlen(kTemporaryPrefix)) != 0) continue;
+        int fd = openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named)) {
+            unlinkat(dir_fd, entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(dir);
 }
 
 }  // namespace pc
@@ -96,9 +172,19 @@ DosHandle DosOpen(Machine& m, std::string_view name, DosOpenMode mode) {
     if (path.empty()) return kFileNotFound;
     DosHandle h = FreeSlot(m);
     if (h < 0) return h;
+    // A FIFO, a device or a folder under the name is no file to the program: such a thing is
+    // never opened where the name shows it, and never waited for where it appears in between.
+    struct stat named {};
+    if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return kFileNotFound;
     int flags = mode == DosOpenMode::Read ? O_RDONLY : mode == DosOpenMode::Write ? O_WRONLY : O_RDWR;
-    int fd = open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? kFileNotFound : kAccessDenied;
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENXIO ? kFileNotFound : kAccessDenied;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        close(fd);
+        return kFileNotFound;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     pc::DosFile& file = m.dos.files[static_cast<size_t>(h)];
     file.open = true;
     file.fd = fd;
@@ -116,14 +202,26 @@ DosHandle DosCreate(Machine& m, std::string_view name) {
     if (h < 0) return h;
     std::string path = ExistingPath(m, name);
     if (path.empty()) path = PathIn(m, name);
-    std::string temp = m.dos.dir + "/.tn-create-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return kAccessDenied;
-    fchmod(fd, 0644);
+    struct stat old {};
+    const bool replaces = stat(path.c_str(), &old) == 0;
+    if (replaces && !S_ISREG(old.st_mode)) {
+        NoteUnsaved(m, path, "not a regular file", false);
+        return kAccessDenied;
+    }
+    std::string temp;
+    int fd = CreateTemporary(m, temp);
+    if (fd < 0) {
+        NoteUnsaved(m, path, std::strerror(errno), replaces);
+        return kAccessDenied;
+    }
+    // The new file keeps the old one's permissions (a private file stays private); a new name
+    // gets what the umask gives it.
+    if (replaces) fchmod(fd, old.st_mode & 07777);
     pc::DosFile& file = m.dos.files[static_cast<size_t>(h)];
     file.open = true;
     file.fd = fd;
     file.readable = file.writable = true;
+    file.replaces = replaces;
     file.path = path;
     file.temp_path = temp;
     return h;
@@ -145,18 +243,27 @@ int32_t DosRead(Machine& m, DosHandle h, std::span<uint8_t> buffer) {
     return static_cast<int32_t>(done);
 }
 
+// A disk that fills up takes what fits and reports the rest unwritten, as DOS does: a short
+// count, no error. The file is then spoilt: it will not replace the old one.
 int32_t DosWrite(Machine& m, DosHandle h, std::span<const uint8_t> bytes) {
     pc::EnterWorkCall(m);
     pc::LogCall(m, "dos/write", static_cast<uint32_t>(h), static_cast<uint32_t>(bytes.size()));
     pc::DosFile* file = FileOf(m, h);
     if (!file || !file->writable) return -1;
+    if (file->error != 0) return 0;
+    const size_t room = static_cast<size_t>(std::min<uint64_t>(bytes.size(), m.dos.disk_free));
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(file->fd, bytes.data() + done, bytes.size() - done);
+    while (done < room) {
+        ssize_t n = write(file->fd, bytes.data() + done, room - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
+        if (n <= 0) {
+            file->error = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<size_t>(n);
     }
+    if (done < bytes.size() && file->error == 0) file->error = ENOSPC;
+    if (m.dos.disk_free != UINT64_MAX) m.dos.disk_free -= done;
     return static_cast<int32_t>(done);
 }
 
@@ -185,5 +292,5 @@ bool DosClose(Machine& m, DosHandle h) {
     pc::LogCall(m, "dos/close", static_cast<uint32_t>(h));
     pc::DosFile* file = FileOf(m, h);
     if (!file) return false;
-    return CloseFile(*file, true);
+    return CloseFile(m, *file, true);
 }

@@ -20,6 +20,7 @@ struct MachineConfig {
     uint32_t vram_kb = 1024;
     uint32_t gran_kb = 64;
     uint32_t heap_kb = 420;
+    uint64_t disk_free_bytes = UINT64_MAX;  // room on the disk for what the program writes
     bool virtual_clock = true;      // false: real time with idle sleeping
     std::string dir = ".";          // the program's current directory
     bool seed_set = false;
@@ -28,7 +29,7 @@ struct MachineConfig {
     bool log_calls = false;         // keep the service call log
 };
 
-// Parses a --machine list such as "no-mouse,vram=512,gran=4". Returns false with a message.
+// Parses a --machine list such as "no-mouse,vram=512,gran=4,disk=0". Returns false with a message.
 bool ParseMachineVariants(const std::string& list, MachineConfig& config, std::string& error);
 
 struct MachineDeleter {
@@ -46,6 +47,9 @@ struct RunOutcome {
     bool timed_out = false;   // the machine time limit was reached
     // The reader asked for this end: the program's own farewell (HaltAsAsked) or a leave request.
     bool reader_asked = false;
+    // One line each for standard error: files the program wrote that could not be saved (the
+    // old file, if any, stays as it was).
+    std::vector<std::string> unsaved_files;
 };
 // Runs the program on the calling thread until it returns or halts.
 RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::string>& args);

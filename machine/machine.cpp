@@ -48,6 +48,13 @@ bool ApplyVariant(std::string_view item, MachineConfig& config, std::string& err
             return false;
         }
         config.heap_kb = kb;
+    } else if (item.starts_with("disk=")) {
+        uint32_t kb = 0;
+        if (!ParseKb(item.substr(5), kb) || kb > 4'194'304) {
+            error = "disk= takes the free disk space in KB from 0 to 4194304";
+            return false;
+        }
+        config.disk_free_bytes = uint64_t{kb} * 1024;
     } else {
         error = "unknown machine variant '" + std::string(item) + "'";
         return false;
@@ -85,6 +92,8 @@ MachinePtr CreateMachine(const MachineConfig& config) {
     m->mouse.present = config.mouse;
     m->opl.present = config.adlib;
     m->dos.dir = config.dir.empty() ? std::string(".") : config.dir;
+    m->dos.disk_free = config.disk_free_bytes;
+    pc::RemoveStaleTemporaries(*m);
     pc::InitKeyboard(*m);
     pc::InstallBiosVectors(*m);
     pc::ResetPit(*m);
@@ -126,6 +135,8 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
     m.cpu.in_host_work = false;
     // DOS closes a program's files when it ends; a program that crashed or hung commits nothing.
     pc::CloseAllFiles(m, commit);
+    outcome.unsaved_files = std::move(m.dos.unsaved);
+    m.dos.unsaved.clear();
     return outcome;
 }
 

@@ -183,10 +183,15 @@ struct OplState {
     uint64_t last_write_ns = 0;  // the time stamp of the last register write queued
 };
 
+// Hidden temporary files of created files; a start removes those a killed run left behind.
+inline constexpr char kTemporaryPrefix[] = ".tn-create-";
+
 struct DosFile {
     bool open = false;
     int fd = -1;
     bool readable = false, writable = false;
+    bool replaces = false;  // created over an existing file
+    int error = 0;          // errno of the first write that failed: the file is not saved
     std::string path;       // the file's final name
     std::string temp_path;  // created files: written here, renamed over `path` on close
 };
@@ -194,6 +199,8 @@ struct DosFile {
 struct DosState {
     std::string dir;
     std::array<DosFile, 20> files{};
+    uint64_t disk_free = UINT64_MAX;   // bytes the disk still takes (UINT64_MAX: as the host's)
+    std::vector<std::string> unsaved;  // lines for the host: files that could not be saved
 };
 
 struct FreeBlock {
@@ -379,6 +386,7 @@ uint8_t OplPortRead(Machine& m, uint16_t port);
 
 // dos.cpp
 void CloseAllFiles(Machine& m, bool commit);
+void RemoveStaleTemporaries(Machine& m);
 
 // heap.cpp
 void InitHeap(Machine& m);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,17 @@ protected:
     }
     static std::span<const uint8_t> Bytes(std::string_view text) {
         return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+    MachinePtr MachineWith(uint64_t disk_free_bytes) const {
+        MachineConfig config;
+        config.dir = dir_.string();
+        config.disk_free_bytes = disk_free_bytes;
+        return CreateMachine(config);
+    }
+    mode_t Mode(const std::string& name) const {
+        struct stat st {};
+        stat((dir_ / name).c_str(), &st);
+        return st.st_mode & 07777;
     }
 
     fs::path dir_;
@@ -163,6 +177,175 @@ TEST_F(DosFiles, HandlesRunOut) {
     }
     EXPECT_EQ(handles.size(), 15u);
     for (DosHandle h : handles) EXPECT_TRUE(DosClose(*m_, h));
+}
+
+// A full disk: the program sees a short write, as DOS shows it; the file is not saved, the old
+// one stays, nothing is left behind, and the host gets a line naming the file.
+TEST_F(DosFiles, AWriteThatDidNotFitNeverReplacesTheOldFile) {
+    struct Case {
+        const char* what;
+        uint64_t disk_free;
+        int32_t first, second;  // what the two writes of 6 and 4 bytes report
+        bool saved;
+    };
+    const Case cases[] = {
+        {"full", 0, 0, 0, false},
+        {"cut in the first write", 4, 4, 0, false},
+        {"cut in the second write", 8, 6, 2, false},
+        {"exactly enough", 10, 6, 4, true},
+    };
+    for (const Case& c : cases) {
+        for (bool old_file : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (old_file ? ", over an old file" : ", a new file"));
+            fs::remove(dir_ / "TN15.CFG");
+            if (old_file) Put(dir_ / "TN15.CFG", "old settings");
+            MachinePtr m = MachineWith(c.disk_free);
+            bool closed = false;
+            const RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+                const DosHandle h = DosCreate(mm, "TN15.CFG");
+                ASSERT_GE(h, 0);
+                EXPECT_EQ(DosWrite(mm, h, Bytes("123456")), c.first);
+                EXPECT_EQ(DosWrite(mm, h, Bytes("7890")), c.second);
+                closed = DosClose(mm, h);
+            });
+            EXPECT_EQ(closed, c.saved);
+            EXPECT_EQ(outcome.exit_code, 0);
+            if (c.saved) {
+                EXPECT_EQ(Get("TN15.CFG"), "1234567890");
+                EXPECT_TRUE(outcome.unsaved_files.empty());
+                continue;
+            }
+            const std::vector<std::string> left = old_file ? std::vector<std::string>{"TN15.CFG", "sub"}
+                                                           : std::vector<std::string>{"sub"};
+            EXPECT_EQ(Names(), left);
+            EXPECT_EQ(Get("TN15.CFG"), old_file ? "old settings" : "");
+            ASSERT_EQ(outcome.unsaved_files.size(), 1u);
+            const std::string& line = outcome.unsaved_files[0];
+            EXPECT_NE(line.find((dir_ / "TN15.CFG").string() + " could not be saved (No space left on device)"),
+                      std::string::npos) << line;
+            EXPECT_EQ(line.find("old file is kept") != std::string::npos, old_file) << line;
+        }
+    }
+}
+
+// Files still open when the program ends are closed as DOS closes them, and one that cannot be
+// saved then is named too; the disk's room is shared by every file of the run.
+TEST_F(DosFiles, TheDiskFillsAcrossFilesAndFilesOpenAtTheEndAreNamed) {
+    Put(dir_ / "TN15.KJL", "old bookmarks");
+    MachinePtr m = MachineWith(5);
+    const RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+        const DosHandle first = DosCreate(mm, "TN15B.CFG");
+        EXPECT_EQ(DosWrite(mm, first, Bytes("abc")), 3);
+        EXPECT_TRUE(DosClose(mm, first));
+        const DosHandle second = DosCreate(mm, "TN15.KJL");
+        EXPECT_EQ(DosWrite(mm, second, Bytes("defg")), 2);
+        Halt(mm, 0);
+    });
+    EXPECT_EQ(Get("TN15B.CFG"), "abc");
+    EXPECT_EQ(Get("TN15.KJL"), "old bookmarks");
+    ASSERT_EQ(outcome.unsaved_files.size(), 1u);
+    EXPECT_NE(outcome.unsaved_files[0].find("TN15.KJL"), std::string::npos);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"TN15.KJL", "TN15B.CFG", "sub"}));
+}
+
+// A FIFO would block the opening forever; it, a folder and a link to either are "file not
+// found" to the program, in every mode, and creating over them is refused without harm.
+TEST_F(DosFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    ASSERT_EQ(mkfifo((dir_ / "TN15.DAT").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir_ / "TN15.CFG").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "TN15.KJL");
+    fs::create_symlink(dir_ / "TN15.DAT", dir_ / "LINK.DAT");
+    Put(dir_ / "REAL.DAT", "pack");
+    fs::create_symlink(dir_ / "REAL.DAT", dir_ / "GOOD.DAT");
+    alarm(10);  // a blocking open ends the test instead of hanging it
+    for (const char* name : {"TN15.DAT", "TN15.CFG", "TN15.KJL", "LINK.DAT", "sub"}) {
+        for (DosOpenMode mode : {DosOpenMode::Read, DosOpenMode::Write, DosOpenMode::ReadWrite}) {
+            EXPECT_EQ(DosOpen(*m_, name, mode), -2) << name << " mode " << static_cast<int>(mode);
+        }
+    }
+    alarm(0);
+    const DosHandle good = DosOpen(*m_, "GOOD.DAT");
+    ASSERT_GE(good, 0) << "a link to a regular file is that file";
+    std::array<uint8_t, 4> bytes{};
+    EXPECT_EQ(DosRead(*m_, good, bytes), 4);
+    DosClose(*m_, good);
+    const RunOutcome outcome = RunOnMachine(*m_, [&](Machine& mm) {
+        EXPECT_LT(DosCreate(mm, "TN15.CFG"), 0);
+        EXPECT_LT(DosCreate(mm, "TN15.KJL"), 0);
+    });
+    EXPECT_TRUE(fs::is_fifo(dir_ / "TN15.CFG"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "TN15.KJL"));
+    ASSERT_EQ(outcome.unsaved_files.size(), 2u);
+    EXPECT_NE(outcome.unsaved_files[0].find("TN15.CFG could not be saved (not a regular file)"), std::string::npos)
+        << outcome.unsaved_files[0];
+}
+
+// A replaced file keeps its permissions; a new one takes what the umask gives.
+TEST_F(DosFiles, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+    struct Case {
+        const char* name;
+        int old_mode;  // -1: no old file
+        mode_t umask_bits;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"PRIVATE.CFG", 0600, 022, 0600},
+        {"GROUP.CFG", 0640, 077, 0640},
+        {"READONLY.CFG", 0444, 022, 0444},
+        {"NEW077.CFG", -1, 077, 0600},
+        {"NEW022.CFG", -1, 022, 0644},
+        {"NEW002.CFG", -1, 002, 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.old_mode >= 0) {
+            Put(dir_ / c.name, "old");
+            fs::permissions(dir_ / c.name, static_cast<fs::perms>(c.old_mode));
+        }
+        const mode_t saved = umask(c.umask_bits);
+        const DosHandle h = DosCreate(*m_, c.name);
+        umask(saved);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(DosWrite(*m_, h, Bytes("new")), 3);
+        EXPECT_TRUE(DosClose(*m_, h));
+        EXPECT_EQ(Get(c.name), "new");
+        EXPECT_EQ(Mode(c.name), c.expected);
+    }
+}
+
+// A temporary file left by a run killed between create and close is removed when the next
+// machine starts in the folder; one that a running instance holds, and names that are not ours,
+// stay.
+TEST_F(DosFiles, StaleTemporaryFilesAreRemovedAtStart) {
+    Put(dir_ / ".tn-create-4242-7", "left by kill -9");
+    Put(dir_ / ".tn-create-Ab12Cd", "left by an older version");
+    Put(dir_ / ".tn-created", "not ours");
+    Put(dir_ / "tn-create-1", "not ours");
+    Put(dir_ / "sub" / ".tn-create-1-1", "another folder");
+    fs::create_directory(dir_ / ".tn-create-dir");
+    Put(dir_.parent_path() / (dir_.filename().string() + "-outside.txt"), "link target");
+    fs::create_symlink(dir_.parent_path() / (dir_.filename().string() + "-outside.txt"), dir_ / ".tn-create-link");
+    // Held as a writer holds it: locked.
+    Put(dir_ / ".tn-create-99-1", "being written");
+    const int held = open((dir_ / ".tn-create-99-1").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // And a running machine's own file in the middle of its writing.
+    const DosHandle writing = DosCreate(*m_, "TN15.KJL");
+    ASSERT_GE(writing, 0);
+    EXPECT_EQ(DosWrite(*m_, writing, Bytes("bookmarks")), 9);
+
+    MachinePtr second = MachineWith(UINT64_MAX);
+    close(held);
+    std::vector<std::string> names = Names();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".tn-create-"); }),
+              4) << testing::PrintToString(names);
+    for (const char* kept : {".tn-create-99-1", ".tn-create-dir", ".tn-create-link", ".tn-created", "tn-create-1"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / kept))) << kept;
+    for (const char* gone : {".tn-create-4242-7", ".tn-create-Ab12Cd"}) EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+    EXPECT_EQ(Get("sub/.tn-create-1-1"), "another folder");
+    EXPECT_EQ(Get("../" + dir_.filename().string() + "-outside.txt"), "link target");
+    EXPECT_TRUE(DosClose(*m_, writing));
+    EXPECT_EQ(Get("TN15.KJL"), "bookmarks");
 }
 
 }  // namespace
