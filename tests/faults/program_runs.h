@@ -81,7 +81,7 @@ inline int RunScript(const fs::path& file, const std::string& script) {
 }
 
 inline bool CanRun(const std::string& command) {
-    return ExitCode(std::system((command + " >/dev/null 2>&1").c_str())) == 0;
+    return ExitCode(std::system(("{ " + command + "; } >/dev/null 2>&1").c_str())) == 0;
 }
 
 }  // namespace faults_test

@@ -1,5 +1,5 @@
 // The demo program as an executable: a headless tour of its screens, and under Xvfb the window
-// host showing a frame, taking keys and clicks, and leaving in order on SIGTERM.
+// host showing a frame, taking keys and clicks, and leaving in order on SIGTERM and SIGHUP.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,11 +154,14 @@ TEST(Demo, WindowWithoutADisplayOrASoundDevice) {
     EXPECT_EQ(without_sound.find('\n'), without_sound.size() - 1) << without_sound;
 }
 
-TEST(Demo, SigtermMakesTheWindowedProgramLeaveInOrder) {
+TEST(Demo, SigtermAndSighupMakeTheWindowedProgramLeaveInOrder) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
-    TempDir dir;
-    ASSERT_EQ(RunDemoUnderXvfb(dir, "kill -TERM $pid"), 0);
-    EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
+    for (const char* sig : {"TERM", "HUP"}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        ASSERT_EQ(RunDemoUnderXvfb(dir, std::string("kill -") + sig + " $pid"), 0);
+        EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
+    }
 }
 
 }  // namespace

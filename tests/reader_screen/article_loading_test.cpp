@@ -101,7 +101,8 @@ TEST(ArticleLoading, MemberIsCutIntoItsTextLines) {
     }
 }
 
-// An article longer than the heap can hold ends the program with the memory message.
+// An article longer than the heap can hold ends the program with the memory message, and the
+// host gets the reason.
 TEST(ArticleLoading, HeapShortageEndsTheProgramWithItsMessage) {
     ReaderIssue issue;
     issue.AddArticle("KULT.DAT", ArticleMember(NumberedLines(3000)));
@@ -112,6 +113,7 @@ TEST(ArticleLoading, HeapShortageEndsTheProgramWithItsMessage) {
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_FALSE(outcome.timed_out);
+    EXPECT_NE(outcome.reason.find("not enough memory"), std::string::npos) << outcome.reason;
     EXPECT_EQ(CurrentVideoMode(run.session.machine()), 3);
     const auto rows = run.session.TextRows();
     const std::string message = *Utf8ToBytes(CodePage::Cwi, "Nincs elég memória a TN biztonságos futtatásához.");

@@ -294,6 +294,7 @@ struct WayOut {
 const WayOut kWaysOut[] = {
     {"SIGTERM", [](const TmuxSession&, int pid) { kill(pid, SIGTERM); }},
     {"SIGINT", [](const TmuxSession&, int pid) { kill(pid, SIGINT); }},
+    {"SIGHUP", [](const TmuxSession&, int pid) { kill(pid, SIGHUP); }},
     {"Ctrl+C", [](const TmuxSession& t, int) { t.Keys("C-c"); }},
 };
 
