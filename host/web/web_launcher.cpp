@@ -40,6 +40,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     }
     MachinePtr machine = CreateMachine(config);
     const RunOutcome outcome = RunWeb(*machine, info.main, program_args);
+    for (const std::string& line : outcome.unsaved_files) std::cerr << info.name << ": " << line << '\n';
     if (!outcome.reason.empty()) std::cerr << info.name << ": " << outcome.reason << '\n';
     return outcome.exit_code;
 }

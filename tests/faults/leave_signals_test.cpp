@@ -60,7 +60,7 @@ TEST(LeaveSignals, HangUpSavesTheBookmarksOfAWindowedProgram) {
     WriteCompleteIssue(folder / "TN15.DAT");
     const std::string program = Quoted(TN15B_EXE) + " --scale 1 --dir " + Quoted(folder.path().string()) +
                                 " S N 1 2>" + Quoted((folder / "stderr.txt").string());
-    const int code = xvfb::RunInWindow(folder.path(), program, "^tn15b$",
+    const int code = xvfb::RunInWindow(folder.path(), program, "tn15b, text edition",
                                        "sleep 0.5\nxdotool key Down Return\nsleep 0.5\nxdotool key ctrl+F1\n"
                                        "sleep 0.5\nkill -HUP $pid");
     ASSERT_EQ(code, 0) << "129: ended by the hang-up";
