@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "host/key_names.h"
-#include "host/opl_log.h"
 #include "host/screenshot.h"
 #include "host/text_dump.h"
 #include "host/wav_writer.h"
+#include "machine/opl_log.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--terminal", "show the text edition in this terminal (tn15b only)"},
     {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, vram=KB, gran=KB, heap=KB, disk=KB"},
     {"--seed N", "seed of the program's random generator (default: from the clock)"},
-    {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value\""},
+    {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value time_ns\""},
     {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},
     {"--final-textdump FILE", "write the text screen a headless run ends with as a text dump (format in script.md)"},
     {"--scale N", "window size in steps of 640x480 (default: as large as fits, at most 2)"},

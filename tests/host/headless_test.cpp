@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "host/launcher.h"
+#include "machine/opl_log.h"
+#include "machine/opl_synth.h"
 #include "png_read.h"
 #include "test_files.h"
 
@@ -295,22 +297,32 @@ TEST(Headless, OplLogAndWavTakeTheSameWrites) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);) lines.push_back(line);
     ASSERT_GE(lines.size(), 11u);
+    // "time_us reg value time_ns"
     const std::string& last = lines.back();
-    EXPECT_EQ(last.substr(last.size() - 6), " B0 11") << last;
-    EXPECT_EQ(lines[lines.size() - 2].substr(lines[lines.size() - 2].size() - 6), " B0 31");
+    EXPECT_NE(last.find(" B0 11 "), std::string::npos) << last;
+    EXPECT_NE(lines[lines.size() - 2].find(" B0 31 "), std::string::npos) << lines[lines.size() - 2];
+    std::istringstream again(ReadFile(dir.path / "opl.txt"));
+    std::vector<OplRegWrite> writes;
+    std::string error;
+    ASSERT_TRUE(ReadOplLog(again, writes, error)) << error;
+    ASSERT_EQ(writes.size(), lines.size());
     // The key-on comes 100 ms after the set-up, the key-off 500 ms after it.
-    const auto time_us = [](const std::string& line) { return std::stoull(line.substr(0, line.find(' '))); };
-    EXPECT_NEAR(static_cast<double>(time_us(last) - time_us(lines[lines.size() - 2])), 500'000.0, 1'000.0);
+    EXPECT_NEAR(static_cast<double>(writes.back().time_ns - writes[writes.size() - 2].time_ns), 500e6, 10e3);
 
     const std::string wav = ReadFile(dir.path / "note.wav");
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 4), "WAVE");
     // About 0.7 s of 16-bit mono at 49,716 Hz, and not all of it silent.
-    EXPECT_NEAR(static_cast<double>(wav.size() - 44) / 2 / 49716, 0.7, 0.05);
-    bool sound = false;
-    for (size_t i = 44; i + 1 < wav.size(); i += 2) sound |= wav[i] != 0 || wav[i + 1] != 0;
-    EXPECT_TRUE(sound);
+    std::vector<int16_t> samples((wav.size() - 44) / 2);
+    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 49716, 0.7, 0.05);
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 1000);
+    // The log replays to the very samples of the recording.
+    OplSynthPtr synth = CreateOplSynth();
+    std::vector<int16_t> replayed;
+    OplSynthRenderWrites(*synth, writes, samples.size() * 1'000'000'000ull / 49716, replayed);
+    EXPECT_TRUE(replayed == samples);
 }
 
 }  // namespace
