@@ -11,6 +11,8 @@ FONTS = os.path.join(HERE, '..', '..', '..', 'issue', 'fonts')
 
 # Font number, face drawing, the name the settings screen gives it.
 FACES = [
+    (2, 'medieval.txt', 'Középkori ihletésű'),
+    (3, 'scifi.txt', 'Wing Commander-stílusú'),
     (4, 'thin.txt', 'A CWI.COM betűkészlete'),
 ]
 
