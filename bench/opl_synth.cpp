@@ -1,5 +1,6 @@
 // Real-time factor of the OPL2 synthesizer with all nine channels sounding: tremolo, vibrato,
-// feedback, FM and additive voices, notes restarted as a busy tune would.
+// feedback, FM and additive voices, notes restarted as a busy tune would; and with rhythm mode
+// on, six melodic channels and the five drums.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,8 +11,8 @@ namespace {
 
 constexpr uint8_t kModulatorSlot[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 
-void StartAllChannels(OplSynth& s, unsigned round) {
-    for (unsigned ch = 0; ch < 9; ++ch) {
+void StartChannels(OplSynth& s, unsigned round, unsigned channels) {
+    for (unsigned ch = 0; ch < channels; ++ch) {
         const uint8_t fnum_low = static_cast<uint8_t>(0x57 + 13 * ch + round);
         OplSynthWrite(s, 0xB0 + ch, 0x11);
         OplSynthWrite(s, 0xA0 + ch, fnum_low);
@@ -41,7 +42,7 @@ void BM_NineChannelsBusy(benchmark::State& state) {
     std::vector<int16_t> tick(kOplSampleRateHz / 50);
     unsigned ticks = 0;
     for (auto _ : state) {
-        if (ticks % 6 == 0) StartAllChannels(*s, ticks / 6 % 7);
+        if (ticks % 6 == 0) StartChannels(*s, ticks / 6 % 7, 9);
         OplSynthGenerate(*s, tick);
         benchmark::DoNotOptimize(tick.data());
         ++ticks;
@@ -51,6 +52,26 @@ void BM_NineChannelsBusy(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(ticks) * static_cast<int64_t>(tick.size()));
 }
 BENCHMARK(BM_NineChannelsBusy);
+
+void BM_RhythmModeBusy(benchmark::State& state) {
+    OplSynthPtr s = CreateOplSynth();
+    SetUp(*s);
+    std::vector<int16_t> tick(kOplSampleRateHz / 50);
+    unsigned ticks = 0;
+    for (auto _ : state) {
+        if (ticks % 6 == 0) StartChannels(*s, ticks / 6 % 7, 6);
+        // Bass drum, tom-tom and hi-hat on one tick, snare and cymbal on the next: each drum is
+        // keyed off and on again every second tick.
+        OplSynthWrite(*s, 0xBD, static_cast<uint8_t>(0xE0 | (ticks % 2 ? 0x0A : 0x15)));
+        OplSynthGenerate(*s, tick);
+        benchmark::DoNotOptimize(tick.data());
+        ++ticks;
+    }
+    const double audio_seconds = static_cast<double>(ticks) / 50.0;
+    state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(ticks) * static_cast<int64_t>(tick.size()));
+}
+BENCHMARK(BM_RhythmModeBusy);
 
 }  // namespace
 

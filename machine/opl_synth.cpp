@@ -3,57 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "machine/opl_synth_tables.h"
+#include "machine/opl_synth_state.h"
+
+using namespace opl_detail;
 
 namespace {
 
 constexpr uint64_t kNsPerSecond = 1000000000ull;
-constexpr unsigned kMaxLevel = 511;  // envelope attenuation, 0.1875 dB units (9 bits, 96 dB)
-constexpr int kChannels = 9;
-
-// A note's envelope runs attack -> decay -> sustain, and release from key off.
-enum class EgStage : uint8_t { Attack, Decay, Sustain, Release };
-
-struct Operator {
-    uint32_t phase = 0;  // bits 10-19 address the waveform
-    uint32_t phase_inc = 0;
-    uint32_t eg_mask = ~0u;  // the envelope may step at samples where (clock & eg_mask) == 0
-    uint16_t level = kMaxLevel;
-    uint16_t base_att = 0;  // total level plus key scale level, envelope units
-    uint16_t sustain_level = 0;
-    uint8_t am_mask = 0;    // FFh when the operator follows the tremolo
-    uint8_t rate = 0;       // effective envelope rate 0..63 of the current stage
-    uint8_t wave = 0;
-    EgStage stage = EgStage::Release;
-    int16_t out = 0;
-    int16_t prev_out = 0;
-    uint8_t reg20 = 0, reg40 = 0, reg60 = 0, reg80 = 0, regE0 = 0;
-};
-
-struct Channel {
-    std::array<Operator, 2> op;  // modulator, carrier
-    uint16_t fnum = 0;
-    uint8_t block = 0;
-    uint8_t feedback = 0;
-    bool key = false;
-    bool additive = false;
-};
-
-}  // namespace
-
-struct OplSynth {
-    const OplTables& tables = GetOplTables();
-    std::array<Channel, kChannels> channels{};
-    uint64_t samples = 0;
-    bool wave_select = false;
-    bool note_select = false;  // 08h bit 6: key scale number from F-number bit 8 instead of 9
-    bool am_deep = false;
-    bool vib_deep = false;
-    uint8_t am_value = 0;  // the tremolo's current attenuation, envelope units
-    uint8_t vib_pos = 0;
-};
-
-namespace {
 
 unsigned EgIncrement(unsigned rate, uint32_t clock) {
     const unsigned group = rate >> 2;
@@ -150,15 +106,26 @@ void UpdateAll(OplSynth& s) {
     for (Channel& ch : s.channels) UpdateChannel(s, ch);
 }
 
-void KeyOn(const OplSynth& s, Channel& ch) {
-    for (Operator& op : ch.op) {
-        op.phase = 0;
-        EnterStage(s, ch, op, EgStage::Attack);
+// The chip's envelopes look at the key bits once per sample: a key seen on starts the attack
+// (and restarts the phase) of an operator in release, a key seen off releases it. A key turned
+// off and on again between two samples is never seen off.
+// In rhythm mode the drum bits key operators of channels 6-8 besides the channels' own key bits.
+void SampleKeys(OplSynth& s) {
+    constexpr uint8_t kDrumBits[3][2] = {{0x10, 0x10}, {0x01, 0x08}, {0x04, 0x02}};  // BD; HH, SD; TT, TC
+    const uint8_t drums = s.rhythm ? s.drum_keys : 0;
+    for (int c = 0; c < kChannels; ++c) {
+        Channel& ch = s.channels[c];
+        for (int k = 0; k < 2; ++k) {
+            Operator& op = ch.op[k];
+            const bool key = ch.key || (c >= 6 && (drums & kDrumBits[c - 6][k]));
+            if (key && op.stage == EgStage::Release) {
+                op.phase = 0;
+                EnterStage(s, ch, op, EgStage::Attack);
+            } else if (!key && op.stage != EgStage::Release) {
+                EnterStage(s, ch, op, EgStage::Release);
+            }
+        }
     }
-}
-
-void KeyOff(const OplSynth& s, Channel& ch) {
-    for (Operator& op : ch.op) EnterStage(s, ch, op, EgStage::Release);
 }
 
 // Operator registers come in three groups of six; the carrier is three slots after its modulator.
@@ -195,11 +162,9 @@ void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
     case 0xB0: {
         ch.fnum = static_cast<uint16_t>((ch.fnum & 0xFF) | ((value & 3u) << 8));
         ch.block = (value >> 2) & 7;
-        const bool key = (value & 0x20) != 0;
+        ch.key = (value & 0x20) != 0;
         UpdateChannel(s, ch);
-        if (key && !ch.key) KeyOn(s, ch);
-        if (!key && ch.key) KeyOff(s, ch);
-        ch.key = key;
+        SampleKeys(s);
         return;
     }
     case 0xC0:
@@ -226,20 +191,6 @@ void UpdateVibrato(OplSynth& s) {
             if (op.reg20 & 0x40) UpdatePhaseInc(s, ch, op);
 }
 
-// One operator sample: phase plus modulation into the waveform, attenuation `att` (1/256 octave
-// units) added in the log domain, then back to linear.
-[[gnu::always_inline]] inline int OperatorOutput(const OplTables& t, const uint16_t* wave, uint32_t phase,
-                                                 int modulation, unsigned att) {
-    const uint16_t w = wave[((phase >> 10) + static_cast<unsigned>(modulation)) & 1023];
-    // The lower half-wave inverts the magnitude's bits: one step below its negation.
-    const int negative = -static_cast<int>(w >> 15);
-    return t.linear[(w & 0x1FFFu) + att] ^ negative;
-}
-
-unsigned EnvelopeAtt(const Operator& op, unsigned am) {
-    return std::min<unsigned>(kMaxLevel, op.level + op.base_att + (am & op.am_mask)) << 3;
-}
-
 // A falling envelope in its last 1.5 dB (levels 504 and below the bottom) goes straight to the
 // bottom, as the chip's envelope does.
 uint16_t FallenLevel(unsigned level, unsigned inc) {
@@ -247,7 +198,9 @@ uint16_t FallenLevel(unsigned level, unsigned inc) {
     return static_cast<uint16_t>(level >= 0x1F8 ? kMaxLevel : level);
 }
 
-void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
+}  // namespace
+
+void opl_detail::EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
     if (op.stage == EgStage::Attack && op.rate >= 60) {
         op.level = 0;
         EnterStage(s, ch, op, EgStage::Decay);
@@ -277,6 +230,8 @@ void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t c
         return;
     }
 }
+
+namespace {
 
 bool Silent(const Operator& op) {
     return op.level >= kMaxLevel && (op.stage == EgStage::Release || op.stage == EgStage::Sustain);
@@ -349,7 +304,9 @@ void RenderChunk(OplSynth& s, int* mix, size_t n) {
     const unsigned am = s.am_value;
     std::array<Lane, kChannels> lanes;
     size_t count = 0;
-    for (Channel& ch : s.channels) {
+    const int melodic = s.rhythm ? 6 : kChannels;
+    for (int c = 0; c < melodic; ++c) {
+        Channel& ch = s.channels[c];
         if (Silent(ch.op[0]) && Silent(ch.op[1])) {
             ch.op[0].out = ch.op[0].prev_out = 0;
             continue;
@@ -360,6 +317,11 @@ void RenderChunk(OplSynth& s, int* mix, size_t n) {
     for (; k + 3 <= count; k += 3) RenderLanes<3>(s, {lanes[k], lanes[k + 1], lanes[k + 2]}, mix, n, clock, am);
     if (count - k == 2) RenderLanes<2>(s, {lanes[k], lanes[k + 1]}, mix, n, clock, am);
     if (count - k == 1) RenderLanes<1>(s, {lanes[k]}, mix, n, clock, am);
+    if (s.rhythm) {
+        RenderRhythm(s, mix, n, clock, am);
+    } else {
+        SkipNoise(s, n);
+    }
     s.samples += n;
 }
 
@@ -400,8 +362,11 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
         if (reg == 0xBD) {
             s.am_deep = (value & 0x80) != 0;
             s.vib_deep = (value & 0x40) != 0;
+            s.rhythm = (value & 0x20) != 0;
+            s.drum_keys = value & 0x1F;
             UpdateTremolo(s);
             UpdateVibrato(s);
+            SampleKeys(s);
             return;
         }
         WriteChannel(s, reg, value);
