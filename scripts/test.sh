@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: a g++ build with warnings as errors and all
-# tests, then a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running them again,
-# then a short run of every fuzz target. The benchmarks are built (and so kept warning-free) by
+# tests, the browser edition's tests in chromium, then a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer running them again, then a short run of every fuzz target. The benchmarks are built (and so kept warning-free) by
 # the first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,9 @@ jobs=$(nproc)
 CXX=g++ CC=gcc scripts/setup.sh build -DTN_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE=-O1
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The browser edition in Debian's chromium, against the headless host of this build.
+tests/web/run.sh build
 
 CXX=clang++ CC=clang scripts/setup.sh build-asan -DTN_WERROR=ON -DTN_SANITIZE=ON -DTN_FUZZ=ON \
   -DTN_BENCH=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The browser tests: builds the browser edition's site (scripts/web.sh), installs Debian's
+# chromium and the tests' npm packages when missing, and runs the tests with node's test runner.
+# Usage: tests/web/run.sh [NATIVE_BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export TN_NATIVE_BUILD=${1:-build}
+
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q || true
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+scripts/web.sh
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+TN_CHROMIUM=$(command -v chromium) node --test tests/web/*.test.mjs
