@@ -20,7 +20,8 @@ constexpr uint16_t kMaxWidth = 640;
 constexpr uint16_t kMaxHeight = 480;
 
 struct Picture {
-    uint16_t width = 0;
+    uint16_t width = 0;       // shown, at most 640
+    uint16_t cut_pixels = 0;  // of each stored row, beyond the shown width
     uint16_t height = 0;
     uint16_t offset_x = 0;
     uint8_t mode = 0;
@@ -83,6 +84,7 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
     Picture picture;
     PcxRunState run;
     size_t column = 0;
+    size_t skipped = 0;
     std::array<uint8_t, kChunkBytes> buffer{};
     uint32_t unread = member.size_bytes;
     uint32_t member_position = 0;  // member offset of buffer[0]
@@ -105,8 +107,9 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
             header_done = true;
             const PcxHeader header = ReadPcxHeader(std::span<const uint8_t>(buffer.data(), filled));
             // Members wider or taller than the screens are cut to them.
-            picture.width =
-                static_cast<uint16_t>(std::min<uint32_t>(PcxViewerWidth(header), kMaxWidth));
+            const uint32_t stored_width = PcxViewerWidth(header);
+            picture.width = static_cast<uint16_t>(std::min<uint32_t>(stored_width, kMaxWidth));
+            picture.cut_pixels = static_cast<uint16_t>(stored_width - picture.width);
             picture.height =
                 static_cast<uint16_t>(std::min<uint32_t>(PcxViewerHeight(header), kMaxHeight));
             const uint8_t mode = PictureModeFor(picture.width, picture.height);
@@ -124,10 +127,12 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
         const std::span<const uint8_t> data(buffer.data(), filled);
         const std::span<uint8_t> row(ImagePixels(picture.row_image.data()), picture.width);
         while (picture.rows_done < picture.height &&
-               DecodePcxRow(run, data, position, row, column)) {
+               DecodePcxRow(run, data, position, row, column) &&
+               SkipPcxPixels(run, data, position, picture.cut_pixels, skipped)) {
             OutputRow(m, d, picture);
             ++picture.rows_done;
             column = 0;
+            skipped = 0;
         }
         complete = picture.rows_done >= picture.height;
     }

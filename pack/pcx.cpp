@@ -65,6 +65,30 @@ bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t
     return true;
 }
 
+bool SkipPcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
+                   std::size_t count, std::size_t& skipped) {
+    while (skipped < count) {
+        if (state.run > 0 && !state.value_next) {
+            const std::size_t n = std::min<std::size_t>(state.run, count - skipped);
+            state.run = static_cast<uint8_t>(state.run - n);
+            skipped += n;
+            continue;
+        }
+        if (pos >= data.size()) return false;
+        const uint8_t b = data[pos++];
+        if (state.value_next) {
+            state.value = b;
+            state.value_next = false;
+        } else if (b > kPcxRunBase) {
+            state.run = static_cast<uint8_t>(b - kPcxRunBase);
+            state.value_next = true;
+        } else {
+            ++skipped;
+        }
+    }
+    return true;
+}
+
 uint8_t PcxGrey(uint8_t red, uint8_t green, uint8_t blue) {
     return static_cast<uint8_t>((red + green + blue + 1) / 3);
 }

@@ -45,6 +45,10 @@ struct PcxRunState {
 // row is full at once.
 bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                   std::span<uint8_t> row, std::size_t& column);
+// Passes over pixels from `skipped` up to `count` without storing them (the part of a row beyond
+// what is shown): true when all are passed, false when `data` is used up first.
+bool SkipPcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
+                   std::size_t count, std::size_t& skipped);
 
 // Grey for a palette entry, rounded to the nearest: (red + green + blue + 1) / 3.
 uint8_t PcxGrey(uint8_t red, uint8_t green, uint8_t blue);

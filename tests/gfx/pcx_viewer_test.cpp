@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Wide100h", 640, 400, kPictureMode100h, 0x100, 640, 0},
                       ModeCase{"Middle100h", 400, 300, kPictureMode100h, 0x100, 640, 120},
                       ModeCase{"Tall320", 320, 240, kPictureMode100h, 0x100, 640, 160},
-                      ModeCase{"Tall101h", 640, 480, kPictureMode101h, 0x101, 640, 0}),
+                      ModeCase{"Tall101h", 640, 480, kPictureMode101h, 0x101, 640, 0},
+                      // Each row cut at 640, the rest of it skipped: no row starts with the
+                      // end of the one before.
+                      ModeCase{"WiderThan640IsCut", 700, 100, kPictureMode100h, 0x100, 640, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowPicture, OddXmaxShowsThePaddingByte) {
