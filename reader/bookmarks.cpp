@@ -125,8 +125,12 @@ void RecallBookmark(Machine& m, Tn15State& state, uint8_t n, uint8_t& menu,
     if (!CanRecall(state, n)) return;
     const Bookmark mark = state.settings.bookmarks[n - 1];
     const MenuItem& record = state.content[mark.item];
-    // A record in no menu (a damaged settings file) has no menu to come back to.
-    if (record.menu == 0) return;
+    // A record in no menu (a damaged settings file) has no menu to come back to: the menu is
+    // drawn again as it was, its highlighted row kept.
+    if (record.menu == 0) {
+        state.last_row[menu] = highlighted_row;
+        return;
+    }
     SetMappedDacEntry(m, state.settings, RowColour(highlighted_row), state.settings.menu_colours[0]);
     state.last_row[menu] = highlighted_row;
     state.current_menu = record.menu;

@@ -151,6 +151,29 @@ TEST(Bookmarks, RecallFromAnotherMenuRemembersBothRows) {
     EXPECT_EQ(HighlightedRow(session.Shot("menu5")), 4);
 }
 
+// A bookmark naming an item that is in no menu (a damaged or foreign settings file) is skipped
+// and the menu keeps its highlighted row, by key and through the bookmark window.
+TEST(Bookmarks, ABookmarkToNoMenuKeepsTheHighlightedRow) {
+    tn15::Settings settings = DefaultSettings();
+    settings.bookmarks[3] = {99, 5};
+    Session session("bookmark_no_menu", QuietMachine());
+    session.WriteIssue(BookmarkIssue().members);
+    WriteConfig(session, settings);
+    session.PassStartUp();
+    session.Mouse(kParked.x, kParked.y);
+    for (int i = 0; i < 3; ++i) session.Key(keys::kDown);
+    session.Key(keys::AltF(4));
+    session.Capture("by_key", 300);
+    session.Key(keys::kDown);
+    ClickAt(session, kBookmarkButton);
+    session.Key(keys::AltF(4), 300);
+    session.Capture("by_window", 300);
+    session.Leave();
+    session.Run();
+    EXPECT_EQ(HighlightedRow(session.Shot("by_key")), 4);
+    EXPECT_EQ(HighlightedRow(session.Shot("by_window")), 5);
+}
+
 // The menu's bookmark window: used and empty boxes, a click on an empty box does nothing, a
 // click on a used one opens its article; Esc and a right click close it.
 TEST(Bookmarks, MenuBookmarkWindowRecallsByClick) {
