@@ -112,8 +112,8 @@ constexpr struct {
     {"SCROLL2.PCX", 0xd47c06b4},
     {"SCROLL3.PCX", 0x12536eec},
     {"1.PCX", 0xf41f7a2d},
-    {"2.PCX", 0x2afca797},
-    {"3.PCX", 0xbb035cc8},
+    {"2.PCX", 0xf8b857b0},
+    {"3.PCX", 0xb8f2809f},
     {"4.PCX", 0xef565e80},
     {"5.PCX", 0xeeb77bc1},
     {"6.PCX", 0xc67ec4d3},
@@ -125,7 +125,7 @@ constexpr struct {
     {"12.PCX", 0xdbf9d6b3},
     {"13.PCX", 0xf3f5ea83},
     {"14.PCX", 0x3aa35ba4},
-    {"15.PCX", 0x4c4dab17},
+    {"15.PCX", 0x752feb99},
 };
 
 TEST(IssuePicturesTest, EveryPicturePaintsTheBytesRecordedHere) {

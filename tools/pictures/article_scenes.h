@@ -7,7 +7,12 @@
 
 namespace art {
 
+// The editorial: the editor's desk on the night the issue is finished.
+void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r);
+
 // Timelords: the corner table of the club, the fridge that travels in time, the salon of 1789.
+void PaintClubTable(PixelPicture& p, const SceneRecipe& r);
 void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r);
+void PaintSalon(PixelPicture& p, const SceneRecipe& r);
 
 }  // namespace art

@@ -57,92 +57,6 @@ void Vampire(Picture& p, const SceneRecipe& r) {
     Glow(p, e.x, e.y, 6, Hex(0x601010));
 }
 
-void Quill(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) p.At(x, y) = Scale(Wood(x, y + 60, r.seed), 0.5);
-    Glow(p, w * 0.82, h * 0.3, w * 0.9, Hex(0x5A3410));
-    Coverage book(p.width, p.height);
-    const Point left_page[] = {{w * 0.08, h * 0.62}, {w * 0.3, h * 0.52}, {w * 0.5, h * 0.58}, {w * 0.5, h * 0.95}, {w * 0.3, h * 0.88}, {w * 0.06, h * 0.96}};
-    const Point right_page[] = {{w * 0.5, h * 0.58}, {w * 0.7, h * 0.52}, {w * 0.92, h * 0.6}, {w * 0.94, h * 0.96}, {w * 0.7, h * 0.88}, {w * 0.5, h * 0.95}};
-    AddPolygon(book, left_page);
-    AddPolygon(book, right_page);
-    CompositeSolid(p, Shifted(Dilated(book, 2), 3, 3), Hex(0x1A0C04));
-    CompositeSolid(p, Dilated(book, 2), Hex(0x5A1A10));
-    Composite(p, book, [&](int x, int y) {
-        Colour c = Parchment(x, y, r.seed);
-        const double fold = std::abs(x - w * 0.5) / (w * 0.45);
-        c = Scale(c, 0.7 + 0.3 * std::min(1.0, fold * 3));
-        const double ly = std::fmod(y - (0.52 + 0.1 * std::abs(x / w - 0.5)) * h, 7.0);
-        if (ly < 1 && fold > 0.12 && fold < 0.85 && y > h * 0.64) c = Mix(c, Hex(0x3A2A1A), 0.55);
-        return c;
-    });
-    Coverage candle(p.width, p.height);
-    const Point wax[] = {{w * 0.8, h * 0.22}, {w * 0.87, h * 0.22}, {w * 0.87, h * 0.6}, {w * 0.8, h * 0.6}};
-    AddPolygon(candle, wax);
-    Composite(p, candle, [&](int x, int) { return Mix(Hex(0xFFF0D0), Hex(0xC0A070), (x - w * 0.8) / (w * 0.07)); });
-    Glow(p, w * 0.835, h * 0.15, w * 0.3, Hex(0x805020));
-    Coverage flame(p.width, p.height);
-    AddEllipse(flame, w * 0.835, h * 0.16, w * 0.018, h * 0.06);
-    CompositeSolid(p, flame, Hex(0xFFE8A0));
-    Coverage feather(p.width, p.height);
-    std::vector<Point> vane;
-    for (int i = 0; i <= 12; ++i) {
-        const double t = i / 12.0;
-        vane.push_back({w * (0.18 + 0.34 * t), h * (0.08 + 0.56 * t) - std::sin(t * kPi) * h * 0.1});
-    }
-    for (int i = 12; i >= 0; --i) {
-        const double t = i / 12.0;
-        vane.push_back({w * (0.18 + 0.34 * t) + std::sin(t * kPi) * w * 0.1, h * (0.08 + 0.56 * t) - std::sin(t * kPi) * h * 0.02});
-    }
-    AddPolygon(feather, vane);
-    Composite(p, feather, [&](int x, int y) {
-        const double barb = 0.5 + 0.5 * std::sin((x + y * 0.9) * 1.4);
-        return Mix(Hex(0xF0F0F8), Hex(0xA0A8C0), barb * 0.5 + 0.2 * (y / h));
-    });
-}
-
-void Hourglass(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, cx = w / 2, cy = h / 2;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double dx = x - cx, dy = (y - cy) * 1.3;
-            const double angle = std::atan2(dy, dx), radius = std::hypot(dx, dy);
-            const double swirl = 0.5 + 0.5 * std::sin(angle * 3 + radius * 0.09 + Fbm(x, y, 30, 3, r.seed) * 3);
-            const double fade = std::exp(-radius / (w * 0.35));
-            p.At(x, y) = Mix(Hex(0x05030F), Mix(Hex(0x40107A), Hex(0x30C0E0), swirl), fade * (0.4 + 0.6 * swirl));
-        }
-    Random random(r.seed);
-    ScatterStars(p, random, 120, p.height, 0.9);
-    const double s = h * 0.42;
-    Coverage glass(p.width, p.height);
-    std::vector<Point> outline;
-    for (int i = 0; i <= 20; ++i) {
-        const double t = i / 20.0 * 2 - 1;
-        outline.push_back({cx + s * (0.06 + 0.4 * std::pow(std::abs(t), 1.4)), cy + t * s * 0.85});
-    }
-    for (int i = 20; i >= 0; --i) {
-        const double t = i / 20.0 * 2 - 1;
-        outline.push_back({cx - s * (0.06 + 0.4 * std::pow(std::abs(t), 1.4)), cy + t * s * 0.85});
-    }
-    AddPolygon(glass, outline);
-    Composite(p, glass, [&](int x, int) { return Mix(Hex(0x6080A0), Hex(0xE0F0FF), 1 - std::abs(x - cx + s * 0.15) / (s * 0.5)); });
-    Coverage sand(p.width, p.height);
-    const Point top_sand[] = {{cx - s * 0.3, cy - s * 0.45}, {cx + s * 0.3, cy - s * 0.45}, {cx + s * 0.05, cy - s * 0.04}, {cx - s * 0.05, cy - s * 0.04}};
-    const Point heap[] = {{cx - s * 0.44, cy + s * 0.84}, {cx, cy + s * 0.4}, {cx + s * 0.44, cy + s * 0.84}};
-    const Point stream[] = {{cx - 1, cy - s * 0.05}, {cx + 1, cy - s * 0.05}, {cx + 1, cy + s * 0.5}, {cx - 1, cy + s * 0.5}};
-    AddPolygon(sand, top_sand);
-    AddPolygon(sand, heap);
-    AddPolygon(sand, stream);
-    Composite(p, sand, [&](int, int y) { return Mix(Hex(0xFFD060), Hex(0xB07010), (y - cy + s) / (2 * s)); });
-    for (double ey : {cy - s * 0.85, cy + s * 0.85}) {
-        Coverage plate(p.width, p.height);
-        const Point wood[] = {{cx - s * 0.62, ey - s * 0.07}, {cx + s * 0.62, ey - s * 0.07}, {cx + s * 0.62, ey + s * 0.07}, {cx - s * 0.62, ey + s * 0.07}};
-        AddPolygon(plate, wood);
-        Composite(p, plate, [&](int x, int y) { return Wood(x * 2, y * 3, r.seed); });
-    }
-}
-
 void Cameo(Picture& p, const SceneRecipe& r) {
     const double w = p.width, h = p.height, cx = w / 2, cy = h / 2;
     for (int y = 0; y < p.height; ++y)
@@ -451,55 +365,12 @@ void Door(Picture& p, const SceneRecipe& r) {
     CompositeSolid(p, shadow, Hex(0x1A1010));
 }
 
-void Planet(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height;
-    const Colour space[] = {Hex(0x000006), Hex(0x060A20)};
-    FillSky(p, space, 0, p.height - 1);
-    Random random(r.seed);
-    ScatterStars(p, random, 160, p.height, 1.0);
-    const double px = w * 0.6, py = h * 0.38, pr = w * 0.24;
-    Coverage back_ring(p.width, p.height), front_ring(p.width, p.height), ring_hole(p.width, p.height);
-    AddEllipse(back_ring, px, py, pr * 1.9, pr * 0.42);
-    AddEllipse(ring_hole, px, py, pr * 1.35, pr * 0.28);
-    // The half of the ring above the planet's centre passes behind it.
-    for (std::size_t i = 0; i < back_ring.amount.size(); ++i) {
-        const float ring = std::max(0.f, back_ring.amount[i] - ring_hole.amount[i]);
-        const bool behind = static_cast<int>(i) / p.width < py;
-        back_ring.amount[i] = behind ? ring : 0.f;
-        front_ring.amount[i] = behind ? 0.f : ring;
-    }
-    const auto ring_colour = [&](int x, int y) {
-        const double d = std::hypot((x - px) / 1.9, (y - py) / 0.42) / pr;
-        return Mix(Hex(0xC0A070), Hex(0x705040), 0.5 + 0.5 * std::sin(d * 40));
-    };
-    Composite(p, back_ring, ring_colour);
-    Coverage globe(p.width, p.height);
-    AddEllipse(globe, px, py, pr, pr);
-    Composite(p, globe, [&](int x, int y) {
-        const double band = std::sin((y - py) / pr * 9 + Fbm(x, y, 14, 3, r.seed) * 2.5);
-        const double light = std::clamp(1.1 - std::hypot(x - (px - pr * 0.5), y - (py - pr * 0.5)) / (pr * 1.8), 0.1, 1.0);
-        return Scale(Mix(Hex(0xD08040), Hex(0xF0D0A0), 0.5 + 0.5 * band), light);
-    });
-    Composite(p, front_ring, ring_colour);
-    DrawRidge(p, h * 0.9, h * 0.08, 50, r.seed, [&](int x, int y) {
-        return Scale(Mix(Hex(0x8A8A90), Hex(0x3A3A44), (y - h * 0.82) / (h * 0.18)), 0.7 + 0.3 * Fbm(x, y, 6, 2, r.seed));
-    });
-    Coverage ship(p.width, p.height);
-    const double sx = w * 0.2, sy = h * 0.22;
-    const Point hull[] = {{sx - 16, sy + 3}, {sx + 14, sy - 2}, {sx + 20, sy + 1}, {sx + 14, sy + 4}, {sx - 12, sy + 7}};
-    AddPolygon(ship, hull);
-    const Point fin[] = {{sx - 12, sy + 4}, {sx - 18, sy - 5}, {sx - 8, sy + 2}};
-    AddPolygon(ship, fin);
-    CompositeSolid(p, ship, Hex(0xB0B8C8));
-    Glow(p, sx - 18, sy + 5, 8, Hex(0x4080FF));
-}
-
 constexpr SceneEntry kArticleScenes[] = {
-    {"vampire", Vampire, nullptr, false},     {"quill", Quill, nullptr, false},         {"hourglass", Hourglass, nullptr, false},
+    {"vampire", Vampire, nullptr, false},     {"desk", nullptr, PaintEditorsDesk, false},         {"clubtable", nullptr, PaintClubTable, false},
     {"cameo", Cameo, nullptr, false},         {"sigil", Sigil, nullptr, false},         {"books", Books, nullptr, false},
     {"candle", Candle, nullptr, false},       {"runestone", RuneStone, nullptr, false}, {"planes", Planes, nullptr, false},
     {"hooded", Hooded, nullptr, false},       {"graveyard", Graveyard, nullptr, false}, {"city", City, nullptr, false},
-    {"door", Door, nullptr, false},           {"fridge", nullptr, PaintTimeFridge, false}, {"planet", Planet, nullptr, false},
+    {"door", Door, nullptr, false},           {"fridge", nullptr, PaintTimeFridge, false}, {"salon", nullptr, PaintSalon, false},
 };
 
 }  // namespace
