@@ -106,28 +106,6 @@ void UpdateAll(OplSynth& s) {
     for (Channel& ch : s.channels) UpdateChannel(s, ch);
 }
 
-// The chip's envelopes look at the key bits once per sample: a key seen on starts the attack
-// (and restarts the phase) of an operator in release, a key seen off releases it. A key turned
-// off and on again between two samples is never seen off.
-// In rhythm mode the drum bits key operators of channels 6-8 besides the channels' own key bits.
-void SampleKeys(OplSynth& s) {
-    constexpr uint8_t kDrumBits[3][2] = {{0x10, 0x10}, {0x01, 0x08}, {0x04, 0x02}};  // BD; HH, SD; TT, TC
-    const uint8_t drums = s.rhythm ? s.drum_keys : 0;
-    for (int c = 0; c < kChannels; ++c) {
-        Channel& ch = s.channels[c];
-        for (int k = 0; k < 2; ++k) {
-            Operator& op = ch.op[k];
-            const bool key = ch.key || (c >= 6 && (drums & kDrumBits[c - 6][k]));
-            if (key && op.stage == EgStage::Release) {
-                op.phase = 0;
-                EnterStage(s, ch, op, EgStage::Attack);
-            } else if (!key && op.stage != EgStage::Release) {
-                EnterStage(s, ch, op, EgStage::Release);
-            }
-        }
-    }
-}
-
 // Operator registers come in three groups of six; the carrier is three slots after its modulator.
 Operator* OperatorAt(OplSynth& s, unsigned offset, Channel** channel) {
     const unsigned group = offset >> 3, slot = offset & 7;
@@ -199,6 +177,28 @@ uint16_t FallenLevel(unsigned level, unsigned inc) {
 }
 
 }  // namespace
+
+// The chip's envelopes look at the key bits once per sample: a key seen on starts the attack
+// (and restarts the phase) of an operator in release, a key seen off releases it. A key turned
+// off and on again between two samples is never seen off.
+// In rhythm mode the drum bits key operators of channels 6-8 besides the channels' own key bits.
+void opl_detail::SampleKeys(OplSynth& s) {
+    constexpr uint8_t kDrumBits[3][2] = {{0x10, 0x10}, {0x01, 0x08}, {0x04, 0x02}};  // BD; HH, SD; TT, TC
+    const uint8_t drums = s.rhythm ? s.drum_keys : 0;
+    for (int c = 0; c < kChannels; ++c) {
+        Channel& ch = s.channels[c];
+        for (int k = 0; k < 2; ++k) {
+            Operator& op = ch.op[k];
+            const bool key = ch.key || s.csm_key || (c >= 6 && (drums & kDrumBits[c - 6][k]));
+            if (key && op.stage == EgStage::Release) {
+                op.phase = 0;
+                EnterStage(s, ch, op, EgStage::Attack);
+            } else if (!key && op.stage != EgStage::Release) {
+                EnterStage(s, ch, op, EgStage::Release);
+            }
+        }
+    }
+}
 
 void opl_detail::EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
     if (op.stage == EgStage::Attack && op.rate >= 60) {
@@ -353,7 +353,10 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
         if (reg == 0x01) {
             s.wave_select = (value & 0x20) != 0;
             UpdateAll(s);
+        } else if (reg == 0x02 || reg == 0x04) {
+            WriteTimer(s, reg, value);
         } else if (reg == 0x08) {
+            s.csm = (value & 0x80) != 0;
             s.note_select = (value & 0x40) != 0;
             UpdateAll(s);
         }
@@ -381,7 +384,7 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
 void OplSynthGenerate(OplSynth& s, std::span<int16_t> out) {
     std::array<int, 64> mix;
     for (size_t done = 0; done < out.size();) {
-        const size_t n = std::min<size_t>(out.size() - done, 64 - (s.samples & 63));
+        const size_t n = CsmChunk(s, std::min<size_t>(out.size() - done, 64 - (s.samples & 63)));
         RenderChunk(s, mix.data(), n);
         for (size_t i = 0; i < n; ++i) out[done + i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
         done += n;

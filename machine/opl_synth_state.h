@@ -76,9 +76,25 @@ struct OplSynth {
     uint8_t vib_pos = 0;
     uint16_t cymbal_phase = 0;  // the top cymbal's 10-bit phase of the sample before
     uint32_t noise = 1;         // the chip's 23-bit noise register
+    // Timer 1 as far as CSM mode (08h bit 7) keys the channels by it.
+    bool csm = false;
+    bool csm_key = false;  // timer 1 overflowed at the sample being rendered: every operator keyed
+    bool timer1_running = false;
+    uint32_t timer1_period = 1024;  // samples: 4 per count of 256 - register 02h
+    uint64_t timer1_next = 0;       // the sample of its next overflow
 };
 
 namespace opl_detail {
+
+// Lets the envelopes see the key bits as they are now (channel, drum and CSM keys).
+void SampleKeys(OplSynth& s);
+
+// Registers 02h and 04h: timer 1's preset, its start and stop.
+void WriteTimer(OplSynth& s, uint8_t reg, uint8_t value);
+
+// Before samples [s.samples, s.samples + n) render: keys and unkeys the channels for CSM mode,
+// and gives how many of them may render before timer 1 next overflows.
+size_t CsmChunk(OplSynth& s, size_t n);
 
 // One step of an operator's envelope at sample `clock`.
 void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock);
