@@ -141,8 +141,8 @@ void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
         ch.fnum = static_cast<uint16_t>((ch.fnum & 0xFF) | ((value & 3u) << 8));
         ch.block = (value >> 2) & 7;
         ch.key = (value & 0x20) != 0;
+        s.keys_changed = true;
         UpdateChannel(s, ch);
-        SampleKeys(s);
         return;
     }
     case 0xC0:
@@ -198,6 +198,7 @@ void opl_detail::SampleKeys(OplSynth& s) {
             }
         }
     }
+    s.keys_changed = false;
 }
 
 void opl_detail::EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
@@ -367,9 +368,9 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
             s.vib_deep = (value & 0x40) != 0;
             s.rhythm = (value & 0x20) != 0;
             s.drum_keys = value & 0x1F;
+            s.keys_changed = true;
             UpdateTremolo(s);
             UpdateVibrato(s);
-            SampleKeys(s);
             return;
         }
         WriteChannel(s, reg, value);
@@ -382,6 +383,7 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
 }
 
 void OplSynthGenerate(OplSynth& s, std::span<int16_t> out) {
+    if (s.keys_changed && !out.empty()) SampleKeys(s);
     std::array<int, 64> mix;
     for (size_t done = 0; done < out.size();) {
         const size_t n = CsmChunk(s, std::min<size_t>(out.size() - done, 64 - (s.samples & 63)));

@@ -70,6 +70,7 @@ struct OplSynth {
     bool note_select = false;  // 08h bit 6: key scale number from F-number bit 8 instead of 9
     bool am_deep = false;
     bool vib_deep = false;
+    bool keys_changed = false;  // a key bit was written since the envelopes last looked
     bool rhythm = false;        // BDh bit 5: channels 6-8 play the five drums
     uint8_t drum_keys = 0;      // BDh bits 4-0: bass drum, snare, tom-tom, cymbal, hi-hat
     uint8_t am_value = 0;       // the tremolo's current attenuation, envelope units

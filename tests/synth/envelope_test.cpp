@@ -206,6 +206,37 @@ TEST(Envelope, SilentAfterKeyOffAndRelease) {
     EXPECT_TRUE(std::all_of(after.begin() + 200, after.end(), [](int16_t y) { return y == 0; }));
 }
 
+// The chip looks at the key bit once per sample: off and on again between two samples is not seen,
+// off for one sample restarts the note, on and off again between two samples never starts it.
+TEST(Envelope, TheKeyBitIsSeenOncePerSample) {
+    VoiceSetup v = FastCarrier({7, 1, false});
+    v.carrier.decay = 6;
+    v.carrier.sustain_level = 15;
+    const auto play = [&](int gap) {  // -1: no key off at all
+        OplSynthPtr s = CreateOplSynth();
+        SetUpVoice(*s, 0, v);
+        KeyOn(*s, 0, v);
+        Render(*s, 3000);
+        if (gap >= 0) {
+            KeyOff(*s, 0, v);
+            Render(*s, static_cast<size_t>(gap));
+            KeyOn(*s, 0, v);
+        }
+        return Render(*s, 3000);
+    };
+    const std::vector<int16_t> held = play(-1);
+    EXPECT_EQ(play(0), held);
+    const std::vector<int16_t> restarted = play(1);
+    EXPECT_GT(PeakDb(restarted, kWindow).back(), PeakDb(held, kWindow).back() + 3.0);
+
+    OplSynthPtr s = CreateOplSynth();
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    KeyOff(*s, 0, v);
+    const std::vector<int16_t> x = Render(*s, 1000);
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](int16_t y) { return y == 0; }));
+}
+
 TEST(Envelope, KeyOnAgainRestartsTheAttackFromTheCurrentLevel) {
     OplSynthPtr s = CreateOplSynth();
     VoiceSetup v = FastCarrier({7, 1, false});
