@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
+#include "machine/opl_log.h"
 #include "machine/opl_synth.h"
+#include "tools/tunes/render_log.h"
 #include "music_test_support.h"
 
 namespace {
@@ -73,6 +77,66 @@ TEST(PlayTool, TakesAModuleFromAFileOrAPack) {
     std::vector<int16_t> samples(1000, 5);
     ASSERT_TRUE(WriteWav(dir + "/out.wav", samples, error)) << error;
     EXPECT_EQ(std::filesystem::file_size(dir + "/out.wav"), 44u + 2000u);
+    std::filesystem::remove_all(dir);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlayTool, ItsLogRendersToTheSameSamples) {
+    std::vector<int16_t> played;
+    std::vector<OplRegWrite> log;
+    std::string error;
+    ASSERT_TRUE(RenderModule(OneNote(), 1.5, played, error, &log)) << error;
+    ASSERT_GT(log.size(), 255u);  // the chip's reset, then the note
+    // The WAV and the log share machine time from the start: the reset is the first thing.
+    EXPECT_LT(log.front().time_ns, 100'000u);
+    EXPECT_LE(log.back().time_ns, 1'500'000'000u);
+
+    // Through the text and back.
+    std::stringstream text;
+    WriteOplLog(text, log);
+    std::vector<OplRegWrite> read;
+    ASSERT_TRUE(ReadOplLog(text, read, error)) << error;
+    std::vector<int16_t> rendered;
+    ASSERT_TRUE(RenderOplLog(read, 1.5, 3600, rendered, error)) << error;
+    EXPECT_TRUE(rendered == played);
+
+    // Without a length: a second past the last write.
+    ASSERT_TRUE(RenderOplLog(read, std::nullopt, 3600, rendered, error)) << error;
+    EXPECT_NEAR(static_cast<double>(rendered.size()),
+                (static_cast<double>(log.back().time_ns) / 1e9 + 1) * kOplSampleRateHz, 1);
+    EXPECT_TRUE(std::equal(played.begin(), played.begin() + kOplSampleRateHz, rendered.begin()));
+    std::vector<OplRegWrite> late = {{4'000'000'000, 4'000'000'000'000, 0xB0, 0x20}};
+    EXPECT_FALSE(RenderOplLog(late, std::nullopt, 3600, rendered, error));
+    EXPECT_NE(error.find("--seconds"), std::string::npos) << error;
+    ASSERT_TRUE(RenderOplLog(late, 2, 3600, rendered, error)) << error;
+    EXPECT_EQ(rendered.size(), 2u * kOplSampleRateHz);
+}
+
+// The tool as a tune author runs it: play with a log, render the log, the same WAV.
+TEST(PlayTool, PlayThenRenderGivesTheSameWav) {
+    const std::string dir = TestDirectory();
+    const auto module = OneNote();
+    std::ofstream(dir + "/ONE.AMD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+    const std::string exe = TNPACK_EXE;
+    const auto run = [&](const std::string& args) { return std::system((exe + " " + args).c_str()); };
+    ASSERT_EQ(run("play " + dir + "/ONE.AMD --seconds 1 --wav " + dir + "/played.wav --opl-log " + dir +
+                  "/one.log"),
+              0);
+    ASSERT_EQ(run("render " + dir + "/one.log --seconds 1 --wav " + dir + "/rendered.wav"), 0);
+    const std::string played = ReadBytes(dir + "/played.wav");
+    EXPECT_EQ(played.size(), 44u + 2u * kOplSampleRateHz);
+    EXPECT_TRUE(played == ReadBytes(dir + "/rendered.wav"));
+
+    std::ofstream(dir + "/bad.log") << "10 B0 2A\n5 B0 2A\n";
+    EXPECT_NE(run("render " + dir + "/bad.log --wav " + dir + "/bad.wav 2> " + dir + "/err.txt"), 0);
+    EXPECT_EQ(ReadBytes(dir + "/err.txt"),
+              "tnpack render: " + dir + "/bad.log: line 2: the time goes back\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.wav"));
     std::filesystem::remove_all(dir);
 }
 

@@ -5,8 +5,10 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "machine/host_api.h"
+#include "machine/opl_log.h"
 #include "machine/opl_synth.h"
 #include "music/amd_layout.h"
 #include "music/player.h"
@@ -65,7 +67,7 @@ bool LoadPlayModule(const PlayRequest& request, std::vector<uint8_t>& module, st
 }
 
 bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vector<int16_t>& samples,
-                  std::string& error) {
+                  std::string& error, std::vector<OplRegWrite>* log) {
     const tn15::AmdModule view{module.data(), static_cast<uint16_t>(module.size())};
     if (!tn15::AmdModuleFits(view)) {
         error = "not an AMD module: it is shorter than its own tables";
@@ -85,16 +87,16 @@ bool RenderModule(const std::vector<uint8_t>& module, double seconds, std::vecto
         DrainOplWrites(m, writes);
         std::erase_if(writes, [until_ns](const OplRegWrite& w) { return w.time_ns > until_ns; });
         OplSynthRenderWrites(*synth, writes, until_ns, samples);
+        if (log) log->insert(log->end(), writes.begin(), writes.end());
     };
 
-    // The machine is ours alone: the player runs on it directly, as the reader would run it.
+    // The machine is ours alone: the player runs on it directly, as the reader would run it. The
+    // WAV starts with the machine, so sample n is at n / 49,716 s of machine time, as in the log.
     tn15::PlayerEngine engine;
     tn15::PlayerState state;
     tn15::PlayerStart(m, engine, view, state);
-    // The WAV starts where the player does, after the chip's reset.
-    render_to(MachineTimeUs(m) * 1000);
     samples.clear();
-    const uint64_t end_ns = MachineTimeUs(m) * 1000 + static_cast<uint64_t>(seconds * 1e9);
+    const auto end_ns = static_cast<uint64_t>(seconds * 1e9);
     while (MachineTimeUs(m) * 1000 < end_ns) {
         Delay(m, kRenderStepMs);
         render_to(std::min<uint64_t>(MachineTimeUs(m) * 1000, end_ns));
@@ -130,8 +132,20 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std:
     return true;
 }
 
+bool WriteOplLogFile(const std::string& path, std::span<const OplRegWrite> writes, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    WriteOplLog(out, writes);
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 void AddPlayCommand(CLI::App& app) {
     auto request = std::make_shared<PlayRequest>();
+    auto log_path = std::make_shared<std::string>();
     CLI::App* play = app.add_subcommand(
         "play", "Render an AMD tune through the player and the OPL2 synthesizer into a WAV file");
     play->add_option("input", request->input, "FILE.AMD, or a pack with --tune")->required();
@@ -140,13 +154,18 @@ void AddPlayCommand(CLI::App& app) {
         ->required();
     play->add_option("--seconds", request->seconds, "how long to play")
         ->check(CLI::Range(0.0, kMaxSeconds));
-    play->callback([request] {
+    play->add_option("--opl-log", *log_path,
+                     "also write the OPL2 register writes as text lines \"time_us reg value time_ns\"");
+    play->callback([request, log_path] {
         std::vector<uint8_t> module;
         std::vector<int16_t> samples;
+        std::vector<OplRegWrite> log;
+        const bool logged = !log_path->empty();
         std::string error;
         if (!LoadPlayModule(*request, module, error) ||
-            !RenderModule(module, request->seconds, samples, error) ||
-            !WriteWav(request->wav_path, samples, error)) {
+            !RenderModule(module, request->seconds, samples, error, logged ? &log : nullptr) ||
+            !WriteWav(request->wav_path, samples, error) ||
+            (logged && !WriteOplLogFile(*log_path, log, error))) {
             std::cerr << "tnpack play: " << error << "\n";
             throw CLI::RuntimeError(1);
         }
