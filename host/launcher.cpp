@@ -27,7 +27,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--headless", "no window and no sound; the virtual clock, as fast as the program runs"},
     {"--script FILE", "scripted input and captures for a headless run (implies --headless)"},
     {"--terminal", "show the text edition in this terminal (tn15b only)"},
-    {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, vram=KB, gran=KB, heap=KB, disk=KB"},
+    {"--machine LIST", "machine variants, comma-separated: no-mouse, no-vesa, no-adlib, mono, font=437, vram=KB, gran=KB, heap=KB, disk=KB"},
     {"--seed N", "seed of the program's random generator (default: from the clock)"},
     {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value time_ns\""},
     {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},

@@ -189,7 +189,7 @@ FramePlacement DrawTextFrame(const Frame& frame, bool mono, TermGrid& grid) {
                 attr = static_cast<uint8_t>((attr & 0x77) ^ 0x77);
             }
             TermCell cell = mono ? MonoAttribute(attr, frame.blink_enabled) : ColourAttribute(attr, frame.blink_enabled);
-            cell.ch = GlyphToUnicode(CodePage::Cwi, frame.chars[i]);
+            cell.ch = GlyphToUnicode(frame.code_page, frame.chars[i]);
             if (cell.ch == kNoBreakSpace) cell.ch = U' ';
             grid.At(place.column + column, place.row + row) = cell;
         }

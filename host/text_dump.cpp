@@ -14,7 +14,7 @@ std::string FormatTextDump(const Frame& frame) {
     std::string out;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            AppendUtf8(out, GlyphToUnicode(CodePage::Cwi, frame.chars[row * kColumns + column]));
+            AppendUtf8(out, GlyphToUnicode(frame.code_page, frame.chars[row * kColumns + column]));
         }
         out += '\n';
     }
@@ -36,7 +36,7 @@ std::string ConsoleText(const Frame& frame) {
     for (int row = 0; row < kRows; ++row) {
         const size_t row_start = out.size();
         for (int column = 0; column < kColumns; ++column) {
-            AppendUtf8(out, GlyphToUnicode(CodePage::Cwi, frame.chars[row * kColumns + column]));
+            AppendUtf8(out, GlyphToUnicode(frame.code_page, frame.chars[row * kColumns + column]));
         }
         while (out.size() > row_start && out.back() == ' ') out.pop_back();
         const bool blank = out.size() == row_start;

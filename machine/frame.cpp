@@ -187,6 +187,7 @@ FrameSnapshot TakeSnapshot(const Machine& m, const DisplayLatch& latch) {
     const VideoState& v = m.video;
     s.latch = latch;
     s.mono = m.config.mono;
+    s.code_page = m.config.adapter_font;
     s.width = ModeWidth(latch.mode);
     s.height = ModeHeight(latch.mode);
     s.dac = v.dac;
@@ -222,6 +223,7 @@ Frame RenderSnapshot(const FrameSnapshot& s) {
     f.rgb.resize(static_cast<size_t>(f.width) * f.height);
     f.time_us = s.latch.time_ns / kNsPerUs;
     f.number = s.latch.number;
+    f.code_page = s.code_page;
     if (text) {
         RenderText(s, f);
     } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/codepage.h"
 #include "machine/machine.h"
 
 struct MachineConfig {
@@ -21,6 +22,9 @@ struct MachineConfig {
     uint32_t gran_kb = 64;
     uint32_t heap_kb = 420;
     uint64_t disk_free_bytes = UINT64_MAX;  // room on the disk for what the program writes
+    // The character set of the adapter's ROM font: the Hungarian one a Hungarian PC of the time
+    // had loaded, or plain code page 437.
+    CodePage adapter_font = CodePage::Cwi;
     bool virtual_clock = true;      // false: real time with idle sleeping
     std::string dir = ".";          // the program's current directory
     bool seed_set = false;
@@ -90,6 +94,7 @@ struct Frame {
     bool mouse_cursor_shown = false;
     uint8_t mouse_row = 0, mouse_column = 0;
     bool blink_enabled = true;
+    CodePage code_page = CodePage::Cwi;  // text mode: the character set of the adapter's ROM font
     uint64_t time_us = 0;
     uint64_t number = 0;              // retrace count
 };

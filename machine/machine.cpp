@@ -27,6 +27,15 @@ bool ApplyVariant(std::string_view item, MachineConfig& config, std::string& err
         config.adlib = false;
     } else if (item == "mono") {
         config.mono = true;
+    } else if (item.starts_with("font=")) {
+        if (item == "font=437") {
+            config.adapter_font = CodePage::Cp437;
+        } else if (item == "font=cwi") {
+            config.adapter_font = CodePage::Cwi;
+        } else {
+            error = "font= takes the adapter's character set: cwi or 437";
+            return false;
+        }
     } else if (item.starts_with("vram=")) {
         uint32_t kb = 0;
         if (!ParseKb(item.substr(5), kb) || kb < 256 || kb > 16384 || kb % 64 != 0) {

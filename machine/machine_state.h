@@ -222,6 +222,7 @@ struct ConsoleState {
 struct FrameSnapshot {
     DisplayLatch latch;
     bool mono = false;
+    CodePage code_page = CodePage::Cwi;
     int width = 720, height = 400;
     std::vector<uint8_t> memory;  // text page (4000 bytes) or the shown graphics bytes
     std::array<uint8_t, 768> dac{};

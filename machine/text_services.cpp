@@ -67,7 +67,7 @@ void LoadRomFont8x16(Machine& m, uint8_t block) {
     for (int c = 0; c < 256; ++c) {
         uint8_t* glyph = &m.video.font[(block * 256 + c) * pc::kGlyphStride];
         std::memset(glyph, 0, pc::kGlyphStride);
-        std::memcpy(glyph, &pc::kRomFont8x16[c * 16], 16);
+        std::memcpy(glyph, &pc::RomFont(m.config.adapter_font)[c * 16], 16);
     }
     m.video.char_height = 16;
     m.bda[pc::kBdaCharHeight] = 16;

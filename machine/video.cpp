@@ -28,7 +28,7 @@ void ResetTextState(Machine& m, bool clear) {
         for (int c = 0; c < 256; ++c) {
             uint8_t* glyph = &v.font[(block * 256 + c) * kGlyphStride];
             std::memset(glyph, 0, kGlyphStride);
-            if (block == 0) std::memcpy(glyph, &kRomFont8x16[c * 16], 16);
+            if (block == 0) std::memcpy(glyph, &RomFont(m.config.adapter_font)[c * 16], 16);
         }
     }
     v.char_height = 16;

@@ -1,4 +1,5 @@
-// Build-time converter: makes the VGA adapter's 8x16 ROM font (code page 437) from Linux console
+// Build-time converter: makes the VGA adapter's 8x16 ROM fonts (the Hungarian CWI character set
+// and plain code page 437) from Linux console
 // fonts (PSF 1 or 2, gzip-compressed) by looking every code page character up in their Unicode
 // tables. A character's glyph comes from the first font that draws it with a glyph of its own:
 // small fonts map some characters onto look-alikes (double box lines onto single ones, "å" onto
@@ -33,7 +34,7 @@ struct Font {
     std::map<char32_t, size_t> by_code_point;
 };
 
-char32_t Cp437(int code) { return GlyphToUnicode(CodePage::Cp437, static_cast<uint8_t>(code)); }
+char32_t Character(CodePage page, int code) { return GlyphToUnicode(page, static_cast<uint8_t>(code)); }
 
 bool ReadGzip(const char* path, std::vector<uint8_t>& out) {
     gzFile file = gzopen(path, "rb");
@@ -131,23 +132,44 @@ std::optional<size_t> GlyphIndex(const Font& font, char32_t cp) {
     return std::nullopt;
 }
 
-bool OwnGlyph(const Font& font, int code, size_t glyph) {
+bool OwnGlyph(const Font& font, CodePage page, int code, size_t glyph) {
     for (int other = 1; other < 256; ++other) {
-        if (other != code && GlyphIndex(font, Cp437(other)) == glyph) return false;
+        if (other != code && GlyphIndex(font, Character(page, other)) == glyph) return false;
     }
     return true;
 }
 
-const std::array<uint8_t, kGlyphBytes>* Find(const std::vector<Font>& fonts, int code) {
+const std::array<uint8_t, kGlyphBytes>* Find(const std::vector<Font>& fonts, CodePage page, int code) {
     for (const Font& font : fonts) {
-        std::optional<size_t> glyph = GlyphIndex(font, Cp437(code));
-        if (glyph && OwnGlyph(font, code, *glyph)) return &font.glyphs[*glyph];
+        std::optional<size_t> glyph = GlyphIndex(font, Character(page, code));
+        if (glyph && OwnGlyph(font, page, code, *glyph)) return &font.glyphs[*glyph];
     }
     for (const Font& font : fonts) {
-        std::optional<size_t> glyph = GlyphIndex(font, Cp437(code));
+        std::optional<size_t> glyph = GlyphIndex(font, Character(page, code));
         if (glyph) return &font.glyphs[*glyph];
     }
     return nullptr;
+}
+
+bool WriteTable(FILE* out, const std::vector<Font>& fonts, CodePage page, const char* name) {
+    std::array<std::array<uint8_t, kGlyphBytes>, 256> rom{};
+    for (int c = 0; c < 256; ++c) {
+        if (c == 0) continue;  // a blank cell
+        const auto* glyph = Find(fonts, page, c);
+        if (!glyph) {
+            std::fprintf(stderr, "warning: no glyph for U+%04X (code %02Xh of %s); left blank\n",
+                         static_cast<unsigned>(Character(page, c)), c, name);
+            continue;
+        }
+        rom[c] = *glyph;
+    }
+    std::fprintf(out, "const std::array<uint8_t, 256 * 16> pc::%s = {\n", name);
+    for (int c = 0; c < 256; ++c) {
+        std::fprintf(out, "   ");
+        for (int row = 0; row < kGlyphBytes; ++row) std::fprintf(out, " 0x%02X,", rom[c][row]);
+        std::fprintf(out, "  // %02X\n", c);
+    }
+    return std::fprintf(out, "};\n\n") > 0;
 }
 
 }  // namespace
@@ -169,17 +191,6 @@ int main(int argc, char** argv) {
         }
         fonts.push_back(std::move(font));
     }
-    std::array<std::array<uint8_t, kGlyphBytes>, 256> rom{};
-    for (int c = 0; c < 256; ++c) {
-        if (c == 0) continue;  // a blank cell
-        const auto* glyph = Find(fonts, c);
-        if (!glyph) {
-            std::fprintf(stderr, "warning: no glyph for U+%04X (code %02Xh); left blank\n",
-                         static_cast<unsigned>(Cp437(c)), c);
-            continue;
-        }
-        rom[c] = *glyph;
-    }
     FILE* out = std::fopen(argv[1], "w");
     if (!out) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
@@ -187,12 +198,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "// Generated at build time from the console fonts; do not edit.\n");
     std::fprintf(out, "#include \"machine/rom_font.h\"\n\n");
-    std::fprintf(out, "const std::array<uint8_t, 256 * 16> pc::kRomFont8x16 = {\n");
-    for (int c = 0; c < 256; ++c) {
-        std::fprintf(out, "   ");
-        for (int row = 0; row < kGlyphBytes; ++row) std::fprintf(out, " 0x%02X,", rom[c][row]);
-        std::fprintf(out, "  // %02X\n", c);
-    }
-    std::fprintf(out, "};\n");
-    return std::fclose(out) == 0 ? 0 : 1;
+    const bool written = WriteTable(out, fonts, CodePage::Cwi, "kRomFontCwi8x16") &&
+                         WriteTable(out, fonts, CodePage::Cp437, "kRomFont437_8x16");
+    return std::fclose(out) == 0 && written ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "host/text_dump.h"
+#include "machine/rom_font.h"
 #include "reader/config.h"
 #include "tests/reader/session.h"
 #include "tests/support/run_on_machine.h"
@@ -80,6 +84,47 @@ TEST(ExitScreen, EveryWayOutShowsTheSameScreenAndSaves) {
         ASSERT_FALSE(exchange.empty());
         EXPECT_EQ(exchange.back().b, 0u) << "the pointer's handler is still registered";
     }
+}
+
+// The farewell screen's "Szerkesztőség": the adapter carries the Hungarian letters, so the screen
+// shows ő where the text dump says ő; on the plain code page 437 font both show ô.
+TEST(ExitScreen, TheHungarianLettersShowOnTheScreenAsInTheTextDump) {
+    struct Case {
+        CodePage font;
+        const char* word;
+    };
+    for (const Case c : {Case{CodePage::Cwi, "Szerkesztőség"}, Case{CodePage::Cp437, "Szerkesztôség"}}) {
+        MachineConfig config;
+        config.adlib = false;
+        config.adapter_font = c.font;
+        Session session(c.font == CodePage::Cwi ? "farewell_cwi" : "farewell_437", config);
+        session.WriteIssue();
+        session.PassStartUp();
+        session.Key(bios::kEsc);
+        session.Capture("farewell", 300);
+        session.Key(bios::kEnter);
+        session.Run();
+        const Frame& frame = session.Shot("farewell").frame;
+        const std::string dump = FormatTextDump(frame);
+        EXPECT_NE(dump.find(c.word), std::string::npos) << dump;
+        const auto at = std::find(frame.chars.begin(), frame.chars.end(), uint8_t{0x93});
+        ASSERT_NE(at, frame.chars.end());
+        const int cell = static_cast<int>(at - frame.chars.begin());
+        const int left = cell % 80 * 9, top = cell / 80 * 16;
+        const uint32_t ink = 0x55FF55, paper = 0;  // light green on black
+        const auto& glyphs = pc::RomFont(c.font);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool on = (glyphs[0x93 * 16 + y] >> (7 - x)) & 1;
+                ASSERT_EQ(frame.rgb[(top + y) * 720 + left + x], on ? ink : paper) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_NE(pc::RomFont(CodePage::Cwi), pc::RomFont(CodePage::Cp437));
+    for (const uint8_t letter : {0x93, 0x96, 0xA7, 0x98})
+        EXPECT_FALSE(std::equal(&pc::RomFont(CodePage::Cwi)[letter * 16], &pc::RomFont(CodePage::Cwi)[letter * 16 + 16],
+                                &pc::RomFont(CodePage::Cp437)[letter * 16]))
+            << int{letter};
 }
 
 TEST(ExitScreen, WaitEndsOnSpaceEscAndALeftClickButNotOtherKeys) {
