@@ -14,6 +14,7 @@ FACES = [
     (2, 'medieval.txt', 'Középkori ihletésű'),
     (3, 'scifi.txt', 'Wing Commander-stílusú'),
     (4, 'thin.txt', 'A CWI.COM betűkészlete'),
+    (5, 'heavy.txt', 'Vendrik advanced'),
 ]
 
 
