@@ -53,6 +53,7 @@ inline void RemoveFile(const std::string& name) {
 inline MachinePtr NewMachine(MachineConfig config = {}) {
     config.dir = WorkDir().string();
     config.virtual_clock = true;
+    config.flush_files = false;  // the files are thrown away; fsync would cost most of a run
     config.seed_set = true;
     if (config.time_limit_ms == 0) config.time_limit_ms = 600'000;
     return CreateMachine(config);

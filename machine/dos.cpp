@@ -118,11 +118,11 @@ void SyncDirectory(const Machine& m) {
 bool CloseFile(Machine& m, pc::DosFile& file, bool commit) {
     int error = file.error;
     if (!file.temp_path.empty() && commit && error == 0) {
-        if (fsync(file.fd) != 0) {
+        if (m.dos.flush && fsync(file.fd) != 0) {
             error = errno;
         } else if (std::rename(file.temp_path.c_str(), file.path.c_str()) != 0) {
             error = errno;
-        } else {
+        } else if (m.dos.flush) {
             SyncDirectory(m);
         }
     }

@@ -25,6 +25,9 @@ struct MachineConfig {
     // The character set of the adapter's ROM font: the Hungarian one a Hungarian PC of the time
     // had loaded, or plain code page 437.
     CodePage adapter_font = CodePage::Cwi;
+    // A created file reaches the disk before it replaces the old one; runs whose files are thrown
+    // away (fuzzing) may skip the wait.
+    bool flush_files = true;
     bool virtual_clock = true;      // false: real time with idle sleeping
     std::string dir = ".";          // the program's current directory
     bool seed_set = false;

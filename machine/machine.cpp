@@ -102,6 +102,7 @@ MachinePtr CreateMachine(const MachineConfig& config) {
     m->opl.present = config.adlib;
     m->dos.dir = config.dir.empty() ? std::string(".") : config.dir;
     m->dos.disk_free = config.disk_free_bytes;
+    m->dos.flush = config.flush_files;
     pc::RemoveStaleTemporaries(*m);
     pc::InitKeyboard(*m);
     pc::InstallBiosVectors(*m);

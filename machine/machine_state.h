@@ -200,6 +200,7 @@ struct DosState {
     std::string dir;
     std::array<DosFile, 20> files{};
     uint64_t disk_free = UINT64_MAX;   // bytes the disk still takes (UINT64_MAX: as the host's)
+    bool flush = true;                 // fsync created files and the folder
     std::vector<std::string> unsaved;  // lines for the host: files that could not be saved
 };
 
