@@ -37,6 +37,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--shots DIR", "where F12 screenshots and the script's relative capture names go"},
     {"--time-limit MS", "end a headless run after MS milliseconds of machine time (default 600000)"},
     {"--help", "show the options and leave"},
+    {"--version", "show the program's version and leave"},
 };
 
 // A headless run leaves in order on the first SIGINT, SIGTERM or SIGHUP (a closed terminal or
@@ -142,6 +143,10 @@ int Finish(const ProgramInfo& info, const RunOutcome& outcome, const std::string
 
 std::span<const HostOptionHelp> HostOptionHelpTable() { return kHostOptions; }
 
+std::string VersionText(const ProgramInfo& info) {
+    return std::string(info.name) + " " TN_VERSION " (Tavir Nolke XV.)\n";
+}
+
 std::string HelpText(const ProgramInfo& info) {
     std::string text = "Usage: " + std::string(info.name) + " [options]";
     if (info.text_edition) text += " [M|S|V|N|1|2|3|4 ...]";
@@ -177,6 +182,7 @@ bool ParseHostOptions(int argc, char** argv, const ProgramInfo& info, HostOption
     app.add_option("--shots", options.shots, Help("--shots"));
     app.add_option("--time-limit", options.time_limit_ms, Help("--time-limit"))->check(CLI::Range(1u, 86'400'000u));
     app.add_flag("--help", options.help, Help("--help"));
+    app.add_flag("--version", options.version, Help("--version"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -205,6 +211,10 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     }
     if (options.help) {
         std::cout << HelpText(info);
+        return 0;
+    }
+    if (options.version) {
+        std::cout << VersionText(info);
         return 0;
     }
     if (options.terminal && !info.text_edition) {

@@ -38,6 +38,7 @@ struct HostOptions {
     std::string shots;
     uint32_t time_limit_ms = 600'000;
     bool help = false;
+    bool version = false;
     std::vector<std::string> program_args;  // everything that is not a host option, in order
 };
 
@@ -51,3 +52,5 @@ struct HostOptionHelp {
 };
 std::span<const HostOptionHelp> HostOptionHelpTable();
 std::string HelpText(const ProgramInfo& info);
+// "tn15 15.0 (Tavir Nolke XV.)" and a newline.
+std::string VersionText(const ProgramInfo& info);

@@ -72,7 +72,12 @@ std::string ParseCommand(std::string_view line, ScriptCommand& cmd) {
         const auto [xs, ys] = SplitFirst(rest);
         const std::optional<uint32_t> x = ParseNumber(xs, kLargestCoordinate);
         const std::optional<uint32_t> y = ParseNumber(ys, kLargestCoordinate);
-        if (!x || !y) return "mouse needs two coordinates X Y";
+        if (!x || !y) {
+            if (xs.starts_with('-') || ys.starts_with('-')) return "mouse: coordinates must be 0 or more";
+            if (ParseNumber(xs, UINT32_MAX) && ParseNumber(ys, UINT32_MAX))
+                return "mouse: coordinates must be at most " + std::to_string(kLargestCoordinate);
+            return "mouse needs two coordinates X Y";
+        }
         cmd.op = ScriptOp::Mouse;
         cmd.x = static_cast<int>(*x);
         cmd.y = static_cast<int>(*y);

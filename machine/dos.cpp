@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 
@@ -163,6 +164,16 @@ void RemoveStaleTemporaries(Machine& m) {
 }
 
 }  // namespace pc
+
+std::string DosCurrentDirectory(Machine& m) {
+    pc::EnterWorkCall(m);
+    pc::LogCall(m, "dos/47", 0);
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(m.config.dir, ec);
+    std::string text = (ec ? std::filesystem::path(m.config.dir) : folder.lexically_normal()).string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
 
 DosHandle DosOpen(Machine& m, std::string_view name, DosOpenMode mode) {
     pc::EnterWorkCall(m);

@@ -142,6 +142,8 @@ void Delay(Machine& m, uint32_t delay_ms);  // machine time passes; interrupts a
 using DosHandle = int16_t;  // negative = error
 enum class DosOpenMode : uint8_t { Read, Write, ReadWrite };
 DosHandle DosOpen(Machine& m, std::string_view name, DosOpenMode mode = DosOpenMode::Read);
+// The current directory, as function 47h gives it: the folder the program's names are in.
+std::string DosCurrentDirectory(Machine& m);
 DosHandle DosCreate(Machine& m, std::string_view name);
 int32_t DosRead(Machine& m, DosHandle h, std::span<uint8_t> buffer);  // bytes read, -1 on error
 int32_t DosWrite(Machine& m, DosHandle h, std::span<const uint8_t> bytes);

@@ -57,7 +57,7 @@ bool DecodePackDirectory(std::span<const uint8_t> first_bytes, int64_t file_byte
 void ReadPackDirectory(Machine& m, PackDirectory& dir) {
     dir = {};
     const DosHandle file = DosOpen(m, kPackFileName);
-    if (file < 0) Halt(m, 0, "TN15.DAT is missing or cannot be opened");
+    if (file < 0) Halt(m, 0, "TN15.DAT is missing or cannot be opened in " + DosCurrentDirectory(m));
     const int32_t file_bytes = DosFileSize(m, file);
     std::array<uint8_t, kMaxDirectoryBytes> first{};
     const int32_t wanted = std::clamp<int32_t>(file_bytes, 0, kMaxDirectoryBytes);

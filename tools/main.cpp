@@ -1,20 +1,42 @@
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/tunes/play.h"
 #include "tools/tunes/render_log.h"
 
+namespace {
+
+constexpr int kExitUsage = 2;  // as the readers end on a wrong command line
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)"};
+    // Named here, so the usage lines say "tnpack" whatever path it was started by.
+    CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)", "tnpack"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "tnpack " TN_VERSION " (Tavir Nolke XV.)", "show the version and leave");
     const MemberHooks hooks = BuiltInMemberHooks();
     int exit_code = 0;
     AddPackCommands(app, hooks, exit_code);
     AddPlayCommand(app);
     AddRenderCommand(app);
     AddFontSheetCommand(app, exit_code);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "tnpack: " << e.what() << "\n"
+                  << "Run 'tnpack --help' for the commands.\n";
+        return kExitUsage;
+    }
     return exit_code;
 }

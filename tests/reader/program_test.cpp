@@ -53,6 +53,8 @@ TEST(Program, WithoutAPackEndsWithCodeZeroAndOneErrorLine) {
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_FALSE(run.stderr_text.empty());
     EXPECT_EQ(run.stderr_text.find('\n'), run.stderr_text.size() - 1) << run.stderr_text;
+    // It names the folder it looked in.
+    EXPECT_NE(run.stderr_text.find(dir.string()), std::string::npos) << run.stderr_text;
 }
 
 TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {

@@ -1,0 +1,57 @@
+// The three programs' command lines as a newcomer meets them: --version, and tnpack's usage errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Ran RunCommand(const std::string& command) {
+    const fs::path dir = fs::temp_directory_path() / ("command_line_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const int status = std::system((command + " >" + (dir / "out").string() + " 2>" + (dir / "err").string()).c_str());
+    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    fs::remove_all(dir);
+    return ran;
+}
+
+TEST(CommandLine, EveryProgramTellsItsVersion) {
+    for (const auto& [exe, name] : {std::pair{TN15_EXE, "tn15"}, {TN15B_EXE, "tn15b"}, {TNPACK_EXE, "tnpack"}}) {
+        const Ran ran = RunCommand(std::string(exe) + " --version");
+        EXPECT_EQ(ran.code, 0) << name;
+        EXPECT_EQ(ran.out, std::string(name) + " 15.0 (Tavir Nolke XV.)\n") << name;
+    }
+}
+
+// Usage errors carry the program's name and end with code 2, as the readers' do; the usage line
+// names the program, not the path it was started by.
+TEST(CommandLine, TnpackUsageErrorsNameTheProgramAndEndWithTwo) {
+    for (const char* arguments : {"", " list", " frobnicate", " build --nonsense"}) {
+        const Ran ran = RunCommand(std::string(TNPACK_EXE) + arguments);
+        EXPECT_EQ(ran.code, 2) << arguments;
+        EXPECT_EQ(ran.err.rfind("tnpack: ", 0), 0u) << arguments << ": " << ran.err;
+    }
+    const Ran help = RunCommand(std::string(TNPACK_EXE) + " --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("Usage: tnpack "), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find(TNPACK_EXE), std::string::npos) << help.out;
+}
+
+}  // namespace
