@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();  // a command that failed has said why itself
     } catch (const CLI::ParseError& e) {
         std::cerr << "tnpack: " << e.what() << "\n"
                   << "Run 'tnpack --help' for the commands.\n";
