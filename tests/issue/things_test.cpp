@@ -149,9 +149,8 @@ TEST_F(ThingsTest, RecipeErrorsNameTheProblem) {
         const char* expect;
     } cases[] = {
         {"name X\n", "no issue"},
-        {"name X\nissue XV.\nissue-word a\nmotto b\nlogo-font f\nlabel-font g\ncolour red\n", "unknown key colour"},
+        {"name X\nissue XV.\nissue-word a\nmotto b\nlogo-font f\n", "unknown key logo-font"},
         {"name\n", "name has no value"},
-        {"name X\nissue XV.\nissue-word a\nmotto b\nlogo-font missing.psf\nlabel-font missing.psf\n", "cannot be opened"},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "r.recipe") << c.text;

@@ -123,24 +123,27 @@ Icon HelpIcon(const ThingsPalette& p) {
     return icon;
 }
 
-// A book with a ribbon marker.
+// An open book with a ribbon bookmark lying across its right page and hanging out below it,
+// its end cut in a swallowtail.
 Icon BookmarksIcon(const ThingsPalette& p) {
     Icon icon;
-    Mask& pages = icon.Add(p.parchment, 1.0, 0.6);
-    art::FillRect(pages, 9, 4, 27, 28);
-    Mask& cover = icon.Add(p.red, 0.8, 0.35);
-    art::FillRect(cover, 5, 3, 24, 29);
-    Mask& spine = icon.Add(p.red, 0.45, 0.15);
-    art::FillRect(spine, 5, 3, 8, 29);
-    Mask& ribbon = icon.Add(p.gold, 1.0, 0.6);
-    Polygon(ribbon, {{14, 1}, {19, 1}, {19, 31}, {16.5, 28}, {14, 31}});
-    Mask& title = icon.Add(p.gold, 0.85, 0.85);
-    art::FillRect(title, 10, 8, 12, 8);
-    art::FillRect(title, 21, 8, 22, 8);
-    cover = art::Without(art::Without(art::Without(cover, spine), ribbon), title);
-    pages = art::Without(art::Without(pages, cover), spine);
-    pages = art::Without(pages, ribbon);
-    spine = art::Without(spine, ribbon);
+    Mask& cover = icon.Add(p.blue, 0.6, 0.25);
+    Polygon(cover, {{3, 10}, {16.5, 12}, {30, 10}, {30, 26}, {16.5, 29}, {3, 26}});
+    Mask& pages = icon.Add(p.parchment, 1.0, 0.55);
+    Polygon(pages, {{4, 7}, {10, 7}, {16.5, 9.5}, {23, 7}, {29, 7}, {29, 24}, {23, 24}, {16.5, 27}, {10, 24}, {4, 24}});
+    Mask& lines = icon.Add(p.steel, 0.45, 0.45);
+    for (int y = 12; y <= 21; y += 3) {
+        art::FillRect(lines, 6, y, 14, y);
+        art::FillRect(lines, 19, y, 20, y);
+    }
+    Mask& gutter = icon.Add(p.parchment, 0.35, 0.35);
+    art::FillRect(gutter, 16, 10, 16, 26);
+    Mask& ribbon = icon.Add(p.red, 1.0, 0.45);
+    Polygon(ribbon, {{21, 3}, {26, 3}, {26, 29}, {23.5, 25.5}, {21, 29}});
+    cover = art::Without(cover, pages);
+    pages = art::Without(art::Without(art::Without(pages, lines), gutter), ribbon);
+    lines = art::Without(lines, ribbon);
+    cover = art::Without(cover, ribbon);
     return icon;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/art/art_calligraphy.h"
 #include "tools/art/things_buttons.h"
 
 namespace {
@@ -46,15 +47,6 @@ void GoldLettering(Canvas& c, const ThingsPalette& p, const Mask& text, int x, i
         return p.gold.Dithered(t, px, py);
     });
     art::PaintSolid(c, art::Without(text, art::Moved(text, 1, 1)), x, y, p.gold[p.gold.Size() - 1]);
-}
-
-// Grown masks need room around the letters.
-Mask Padded(const Mask& m, int pad) {
-    Mask out(m.width + 2 * pad, m.height + 2 * pad);
-    for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x)
-            if (m.Get(x, y)) out.Set(x + pad, y + pad);
-    return out;
 }
 
 void Rivet(Canvas& c, const ThingsPalette& p, int cx, int cy) {
@@ -147,12 +139,12 @@ Canvas DrawTopStrip(const ThingsPalette& p, const FrameTexts& t) {
     Bevel(c, d.x1 - 2, d.y1 - 2, d.x2 + 2, d.y2 + 2, p.steel.At(0.3), p.steel.At(0.62));
 
     // The motto under it, the name at the right.
-    const Mask motto = Padded(art::SetText(t.label_font, t.motto), 2);
-    GoldLettering(c, p, motto, (d.x1 + d.x2 + 1 - motto.width) / 2, d.y2 + 4, p.wine[0], 1);
-    const Mask name = Padded(art::SetText(t.logo_font, t.name, 2, 0), 4);
+    const Mask motto = art::PenLettering(t.motto, {.scale = 7, .nib = 90, .tracking = 2}, 2);
+    GoldLettering(c, p, motto, (d.x1 + d.x2 + 1 - motto.width) / 2, d.y2 + 3, p.wine[0], 1);
+    const Mask name = art::PenLettering(t.name, {.scale = 19, .nib = 85, .tracking = 3}, 4);
     const int logo_left = d.x2 + 12, logo_right = kTopStripWidth - 8;
-    GoldLettering(c, p, name, (logo_left + logo_right - name.width) / 2, (ledge - name.height) / 2 + 1,
-                  p.wine[0], 3);
+    GoldLettering(c, p, name, (logo_left + logo_right - name.width) / 2, (ledge - name.height) / 2,
+                  p.wine[0], 2);
 
     // The issue plate between the two wells.
     const int px1 = kAuthorSlot.x2 + 14, px2 = kTitleSlot.x1 - 14;
@@ -160,15 +152,7 @@ Canvas DrawTopStrip(const ThingsPalette& p, const FrameTexts& t) {
     for (int y = py1; y <= py2; ++y)
         for (int x = px1; x <= px2; ++x) c.Set(x, y, p.wine.Dithered(0.3 - 0.14 * (y - py1) / (py2 - py1), x, y));
     Bevel(c, px1, py1, px2, py2, p.steel.At(0.92), p.steel.At(0.16));
-    const Mask issue = art::SetText(t.label_font, t.issue, 2, -2);
-    const Mask word = art::SetText(t.label_font, t.issue_word);
-    const int gap = 8;
-    Mask both(issue.width + gap + word.width, std::max(issue.height, word.height));
-    for (int y = 0; y < issue.height; ++y)
-        for (int x = 0; x < issue.width; ++x) both.Set(x, y, issue.Get(x, y));
-    for (int y = 0; y < word.height; ++y)
-        for (int x = 0; x < word.width; ++x) both.Set(issue.width + gap + x, y, word.Get(x, y));
-    const Mask plate_text = Padded(both, 2);
+    const Mask plate_text = art::PenLettering(t.issue + " " + t.issue_word, {.scale = 10, .nib = 90, .tracking = 2}, 2);
     GoldLettering(c, p, plate_text, (px1 + px2 + 1 - plate_text.width) / 2,
                   (py1 + py2 + 1 - plate_text.height) / 2, p.wine[0], 1);
     for (int side = 0; side < 2; ++side) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tools/art/art_canvas.h"
-#include "tools/art/art_lettering.h"
 #include "tools/art/things_palette.h"
 
 struct FrameTexts {
@@ -14,8 +13,6 @@ struct FrameTexts {
     std::string issue;       // "XV."
     std::string issue_word;  // "szám"
     std::string motto;       // under the position display
-    art::Lettering logo_font;   // large face for the name
-    art::Lettering label_font;  // 8 x 16 face for the rest
 };
 
 inline constexpr int kTopStripWidth = 640, kTopStripHeight = 79;

@@ -116,18 +116,14 @@ bool ReadThingsRecipe(const std::filesystem::path& recipe, FrameTexts& texts, st
         values.erase(it);
         return true;
     };
-    std::string logo_font, label_font;
     if (!take("name", texts.name) || !take("issue", texts.issue) ||
-        !take("issue-word", texts.issue_word) || !take("motto", texts.motto) ||
-        !take("logo-font", logo_font) || !take("label-font", label_font))
+        !take("issue-word", texts.issue_word) || !take("motto", texts.motto))
         return false;
     if (!values.empty()) {
         error = recipe.string() + ": unknown key " + values.begin()->first;
         return false;
     }
-    const std::filesystem::path folder = recipe.parent_path();
-    return art::LoadLettering(folder / logo_font, texts.logo_font, error) &&
-           art::LoadLettering(folder / label_font, texts.label_font, error);
+    return true;
 }
 
 ThingsArt DrawThings(const FrameTexts& texts) {

@@ -1,10 +1,9 @@
 // The generator of TNTHINGS.DAT, built into tnpack for the manifest kind `things`: a recipe names
-// the magazine's texts and the console fonts they are lettered in, and the generator draws the
+// the magazine's texts, lettered in the magazine's own hand, and the generator draws the
 // palette, the 22 toolbar buttons, the two frame strips, the three pointers and the two bookmark
 // boxes and lays them out exactly as the graphics edition reads them (125,312 bytes).
 //
-// Recipe: one "key value" a line, '#' comments; keys name, issue, issue-word, motto, logo-font,
-// label-font (font paths relative to the recipe, or absolute).
+// Recipe: one "key value" a line, '#' comments; keys name, issue, issue-word, motto.
 #pragma once
 
 #include <array>
