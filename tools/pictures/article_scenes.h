@@ -10,6 +10,14 @@ namespace art {
 // The editorial: the editor's desk on the night the issue is finished.
 void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r);
 
+// Kult: the Illusion torn open, a nefarite, the mental balance, the night tram, the puzzle
+// box.
+void PaintIllusion(PixelPicture& p, const SceneRecipe& r);
+void PaintNepharite(PixelPicture& p, const SceneRecipe& r);
+void PaintBalance(PixelPicture& p, const SceneRecipe& r);
+void PaintNightTram(PixelPicture& p, const SceneRecipe& r);
+void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r);
+
 // Timelords: the corner table of the club, the fridge that travels in time, the salon of 1789.
 void PaintClubTable(PixelPicture& p, const SceneRecipe& r);
 void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r);

@@ -83,44 +83,6 @@ void Cameo(Picture& p, const SceneRecipe& r) {
     CompositeSolid(p, clipped, Hex(0xFFF4E8));
 }
 
-void Sigil(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, cx = w / 2, cy = h * 0.62;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double floor = y > h * 0.3 ? StoneWall(x * 1.2, (y - h * 0.3) * 2.2, 20, r.seed).r : 0.1;
-            p.At(x, y) = Scale(Hex(0x3A2830), floor * 1.4);
-        }
-    Glow(p, cx, cy, w * 0.8, Hex(0x601008));
-    Coverage ring(p.width, p.height);
-    const double rx = w * 0.42, ry = h * 0.2;
-    std::vector<Point> circle;
-    for (int i = 0; i <= 64; ++i) circle.push_back({cx + rx * std::cos(2 * kPi * i / 64), cy + ry * std::sin(2 * kPi * i / 64)});
-    AddStroke(ring, circle, 2.4);
-    std::vector<Point> tri;
-    for (int i = 0; i <= 3; ++i) tri.push_back({cx + rx * 0.92 * std::cos(-kPi / 2 + 2 * kPi * i / 3), cy + ry * 0.92 * std::sin(-kPi / 2 + 2 * kPi * i / 3)});
-    AddStroke(ring, tri, 1.8);
-        for (int i = 0; i < 9; ++i) {
-        const double a = 2 * kPi * i / 9 + 0.3;
-        const Point c{cx + rx * 0.78 * std::cos(a), cy + ry * 0.78 * std::sin(a)};
-        const Point mark[] = {{c.x - 2, c.y + 2}, {c.x, c.y - 3}, {c.x + 2, c.y + 2}};
-        AddStroke(ring, mark, 1.2);
-    }
-    CompositeSolid(p, Dilated(ring, 2), Hex(0x801008));
-    CompositeSolid(p, ring, Hex(0xFF5030));
-    for (int i = 0; i < 5; ++i) {
-        const double a = -kPi / 2 + 2 * kPi * i / 5;
-        const double x = cx + rx * 1.08 * std::cos(a), y = cy + ry * 1.15 * std::sin(a);
-        Coverage candle(p.width, p.height);
-        const Point wax[] = {{x - 3, y - 16}, {x + 3, y - 16}, {x + 3, y}, {x - 3, y}};
-        AddPolygon(candle, wax);
-        CompositeSolid(p, candle, Hex(0xD8C8A8));
-        Glow(p, x, y - 20, 18, Hex(0x804010));
-        Coverage flame(p.width, p.height);
-        AddEllipse(flame, x, y - 20, 1.8, 3.8);
-        CompositeSolid(p, flame, Hex(0xFFE080));
-    }
-}
-
 void Books(Picture& p, const SceneRecipe& r) {
     const double w = p.width, h = p.height;
     for (int y = 0; y < p.height; ++y)
@@ -247,130 +209,12 @@ void Planes(Picture& p, const SceneRecipe& r) {
     }
 }
 
-void Hooded(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, cx = w / 2;
-    const Colour sky[] = {Hex(0x100406), Hex(0x3A0A10), Hex(0x8A1A18), Hex(0x2A0808)};
-    FillSky(p, sky, 0, p.height - 1);
-    Glow(p, cx, h * 0.42, w * 0.9, Hex(0x601810));
-    Coverage robe(p.width, p.height);
-    const Point body[] = {{cx, h * 0.12}, {cx + w * 0.18, h * 0.18}, {cx + w * 0.22, h * 0.32}, {cx + w * 0.3, h * 0.5}, {cx + w * 0.4, h * 0.96}, {cx - w * 0.4, h * 0.96}, {cx - w * 0.3, h * 0.5}, {cx - w * 0.22, h * 0.32}, {cx - w * 0.18, h * 0.18}};
-    AddPolygon(robe, body);
-    CompositeSolid(p, robe, Hex(0x080204));
-    Coverage face(p.width, p.height);
-    AddEllipse(face, cx, h * 0.25, w * 0.1, h * 0.055);
-    CompositeSolid(p, face, Hex(0x000000));
-    Coverage eyes(p.width, p.height);
-    AddEllipse(eyes, cx - w * 0.045, h * 0.245, 1.4, 1.0);
-    AddEllipse(eyes, cx + w * 0.045, h * 0.245, 1.4, 1.0);
-    CompositeSolid(p, eyes, Hex(0xFFD040));
-    for (int y = static_cast<int>(h * 0.7); y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double fog = Fbm(x * 0.5, y, 20, 4, r.seed) * (y - h * 0.7) / (h * 0.3);
-            p.Blend(x, y, Hex(0x7A4A50), fog * 0.9);
-        }
-}
-
-void Graveyard(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height;
-    const Colour sky[] = {Hex(0x0A0208), Hex(0x2A0814), Hex(0x5A1820)};
-    FillSky(p, sky, 0, static_cast<int>(h * 0.78));
-    Random random(r.seed);
-    ScatterStars(p, random, 50, static_cast<int>(h * 0.5), 0.6);
-    DrawMoon(p, w * 0.7, h * 0.24, h * 0.12, Hex(0xE04030), r.seed);
-    DrawRidge(p, h * 0.8, h * 0.06, 70, r.seed, [](int, int) { return Hex(0x0E0408); });
-    Coverage dark(p.width, p.height);
-    AddDeadTree(dark, w * 0.2, h * 0.82, h * 0.7, r.seed);
-    for (int i = 0; i < 5; ++i) {
-        const double x = w * (0.38 + 0.13 * i) + random.Between(-4, 4), g = h * (0.86 + 0.03 * (i % 2)), s = h * random.Between(0.09, 0.14);
-        if (i % 2 == 0) {
-            const Point arm[] = {{x - s * 0.3, g - s * 0.75}, {x + s * 0.3, g - s * 0.75}};
-            const Point post[] = {{x, g - s}, {x, g}};
-            AddStroke(dark, arm, s * 0.14);
-            AddStroke(dark, post, s * 0.14);
-        } else {
-            const Point stone[] = {{x - s * 0.3, g}, {x - s * 0.3, g - s * 0.7}, {x, g - s}, {x + s * 0.3, g - s * 0.7}, {x + s * 0.3, g}};
-            AddPolygon(dark, stone);
-        }
-    }
-    CompositeSolid(p, dark, Hex(0x050103));
-    for (int y = static_cast<int>(h * 0.75); y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            p.Blend(x, y, Hex(0x5A3040), Fbm(x * 0.4, y, 16, 3, r.seed + 1) * 0.45);
-}
-
-void City(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height;
-    const Colour sky[] = {Hex(0x06040E), Hex(0x1A0A24), Hex(0x5A1A30), Hex(0x8A3A30)};
-    FillSky(p, sky, 0, static_cast<int>(h * 0.8));
-    Random random(r.seed);
-    for (int layer = 0; layer < 2; ++layer) {
-        double x = -random.Between(0, 10);
-        while (x < w) {
-            const double bw = random.Between(14, 34) * (layer ? 1.2 : 0.9), bh = h * random.Between(0.25, 0.7) * (layer ? 0.8 : 1.0);
-            const double top = h - bh;
-            Coverage building(p.width, p.height);
-            const Point rect[] = {{x, top}, {x + bw, top}, {x + bw, h}, {x, h}};
-            AddPolygon(building, rect);
-            if (random.Next() < 0.3) {
-                const Point spire[] = {{x + bw / 2 - 1, top - h * 0.08}, {x + bw / 2 + 1, top - h * 0.08}, {x + bw / 2 + 1, top}, {x + bw / 2 - 1, top}};
-                AddPolygon(building, spire);
-            }
-            CompositeSolid(p, building, layer ? Hex(0x06040A) : Hex(0x1A1224));
-            for (double wy = top + 5; wy < h - 4; wy += 7)
-                for (double wx = x + 3; wx < x + bw - 4; wx += 6)
-                    if (random.Next() < (layer ? 0.35 : 0.2))
-                        for (int dy = 0; dy < 3; ++dy)
-                            for (int dx = 0; dx < 2; ++dx)
-                                p.Blend(static_cast<int>(wx) + dx, static_cast<int>(wy) + dy, layer ? Hex(0xFFD070) : Hex(0xA08050), layer ? 0.95 : 0.6);
-            x += bw + random.Between(1, 6);
-        }
-    }
-    for (int i = 0; i < 260; ++i) {
-        const double x = random.Next() * w, y = random.Next() * h, len = random.Between(6, 14);
-        for (int k = 0; k < len; ++k) p.Blend(static_cast<int>(x + k * 0.3), static_cast<int>(y + k), Hex(0x9090B0), 0.35);
-    }
-}
-
-void Door(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double wall = y < h * 0.72 ? Fbm(x, y, 40, 4, r.seed) : StoneWall(x, (y - h * 0.72) * 3, 18, r.seed).r;
-            p.At(x, y) = Scale(Hex(0x30283A), 0.5 + wall * 0.6);
-        }
-    const double dx1 = w * 0.42, dx2 = w * 0.72, dy1 = h * 0.16, dy2 = h * 0.72;
-    Coverage light(p.width, p.height);
-    const Point opening[] = {{dx1, dy1}, {dx1 + (dx2 - dx1) * 0.45, dy1}, {dx1 + (dx2 - dx1) * 0.45, dy2}, {dx1, dy2}};
-    AddPolygon(light, opening);
-    CompositeSolid(p, light, Hex(0xFFF4D0));
-    Coverage spill(p.width, p.height);
-    const Point floor[] = {{dx1, dy2}, {dx1 + (dx2 - dx1) * 0.45, dy2}, {w * 0.62, h}, {w * 0.08, h}};
-    AddPolygon(spill, floor);
-    Composite(p, spill, [&](int, int y) { return Mix(Hex(0xF0D8A0), Hex(0x806040), (y - dy2) / (h - dy2)); });
-    Coverage frame(p.width, p.height);
-    const Point jamb[] = {{dx1 - 4, dy1 - 4}, {dx2 + 4, dy1 - 4}, {dx2 + 4, dy2}, {dx1 - 4, dy2}};
-    AddPolygon(frame, jamb);
-    Coverage hole(p.width, p.height);
-    const Point inside[] = {{dx1, dy1}, {dx2, dy1}, {dx2, dy2}, {dx1, dy2}};
-    AddPolygon(hole, inside);
-    for (std::size_t i = 0; i < frame.amount.size(); ++i) frame.amount[i] = std::max(0.f, frame.amount[i] - hole.amount[i]);
-    CompositeSolid(p, frame, Hex(0x2A1808));
-    Coverage leaf(p.width, p.height);
-    const Point door[] = {{dx1 + (dx2 - dx1) * 0.45, dy1}, {dx2 + (dx2 - dx1) * 0.25, dy1 - h * 0.03}, {dx2 + (dx2 - dx1) * 0.25, dy2 + h * 0.03}, {dx1 + (dx2 - dx1) * 0.45, dy2}};
-    AddPolygon(leaf, door);
-    Composite(p, leaf, [&](int x, int y) { return Scale(Wood(y * 0.5, x * 2, r.seed), 0.55); });
-    Coverage shadow(p.width, p.height);
-    const Point figure[] = {{w * 0.3, h * 0.86}, {w * 0.33, h * 0.8}, {w * 0.36, h * 0.86}, {w * 0.38, h * 0.99}, {w * 0.25, h * 0.99}};
-    AddPolygon(shadow, figure);
-    CompositeSolid(p, shadow, Hex(0x1A1010));
-}
-
 constexpr SceneEntry kArticleScenes[] = {
     {"vampire", Vampire, nullptr, false},     {"desk", nullptr, PaintEditorsDesk, false},         {"clubtable", nullptr, PaintClubTable, false},
-    {"cameo", Cameo, nullptr, false},         {"sigil", Sigil, nullptr, false},         {"books", Books, nullptr, false},
+    {"cameo", Cameo, nullptr, false},         {"illusion", nullptr, PaintIllusion, false},         {"books", Books, nullptr, false},
     {"candle", Candle, nullptr, false},       {"runestone", RuneStone, nullptr, false}, {"planes", Planes, nullptr, false},
-    {"hooded", Hooded, nullptr, false},       {"graveyard", Graveyard, nullptr, false}, {"city", City, nullptr, false},
-    {"door", Door, nullptr, false},           {"fridge", nullptr, PaintTimeFridge, false}, {"salon", nullptr, PaintSalon, false},
+    {"nefarite", nullptr, PaintNepharite, false},       {"balance", nullptr, PaintBalance, false}, {"puzzlebox", nullptr, PaintPuzzleBox, false},
+    {"tram", nullptr, PaintNightTram, false},           {"fridge", nullptr, PaintTimeFridge, false}, {"salon", nullptr, PaintSalon, false},
 };
 
 }  // namespace
