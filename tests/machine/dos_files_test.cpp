@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -313,9 +315,9 @@ TEST_F(DosFiles, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
     }
 }
 
-// A temporary file left by a run killed between create and close is removed when the next
-// machine starts in the folder; one that a running instance holds, and names that are not ours,
-// stay.
+// A temporary file left by a run killed between create and close (its writer's lock died with
+// it) is removed when the next machine starts in the folder; one that a running instance holds,
+// and names that are not ours, stay.
 TEST_F(DosFiles, StaleTemporaryFilesAreRemovedAtStart) {
     Put(dir_ / ".tn-create-4242-7", "left by kill -9");
     Put(dir_ / ".tn-create-Ab12Cd", "left by an older version");
@@ -329,6 +331,22 @@ TEST_F(DosFiles, StaleTemporaryFilesAreRemovedAtStart) {
     Put(dir_ / ".tn-create-99-1", "being written");
     const int held = open((dir_ / ".tn-create-99-1").c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // One that a writer killed in the middle of its writing left behind.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DosWrite(*m_, DosCreate(*m_, "TN15.CFG"), Bytes("half"));
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string killed = ".tn-create-" + std::to_string(child) + "-";
+    const auto left_by_child = [&] {
+        const std::vector<std::string> names = Names();
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.starts_with(killed); });
+    };
+    ASSERT_TRUE(left_by_child());
     // And a running machine's own file in the middle of its writing.
     const DosHandle writing = DosCreate(*m_, "TN15.KJL");
     ASSERT_GE(writing, 0);
@@ -342,6 +360,8 @@ TEST_F(DosFiles, StaleTemporaryFilesAreRemovedAtStart) {
     for (const char* kept : {".tn-create-99-1", ".tn-create-dir", ".tn-create-link", ".tn-created", "tn-create-1"})
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / kept))) << kept;
     for (const char* gone : {".tn-create-4242-7", ".tn-create-Ab12Cd"}) EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+    EXPECT_FALSE(left_by_child());
+    EXPECT_FALSE(fs::exists(dir_ / "TN15.CFG"));
     EXPECT_EQ(Get("sub/.tn-create-1-1"), "another folder");
     EXPECT_EQ(Get("../" + dir_.filename().string() + "-outside.txt"), "link target");
     EXPECT_TRUE(DosClose(*m_, writing));
