@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -72,13 +73,6 @@ uint32_t MeanColour(const Frame& frame, int x, int y, int width, int height) {
     }
     if (n == 0) return 0;
     return (r / n) << 16 | (g / n) << 8 | (b / n);
-}
-
-int Distance(uint32_t a, uint32_t b) {
-    const int dr = static_cast<int>(a >> 16 & 0xFF) - static_cast<int>(b >> 16 & 0xFF);
-    const int dg = static_cast<int>(a >> 8 & 0xFF) - static_cast<int>(b >> 8 & 0xFF);
-    const int db = static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF);
-    return dr * dr + dg * dg + db * db;
 }
 
 void AppendNumber(std::string& out, uint32_t n) { out += std::to_string(n); }
@@ -232,10 +226,16 @@ void DrawTooSmall(int needed_columns, int needed_rows, TermGrid& grid) {
     std::fill(grid.cells.begin(), grid.cells.end(), TermCell{});
     grid.cursor_shown = false;
     if (grid.columns <= 0 || grid.rows <= 0) return;
-    const std::u32string text = U"This program needs a terminal of at least " + Size(needed_columns, needed_rows) +
-                                U" characters; this one has " + Size(grid.columns, grid.rows) +
-                                U". Make it larger to go on, or press Esc to leave.";
-    const std::vector<std::u32string> lines = WrapWords(text, grid.columns);
+    // In the programs' own language first, the English under it.
+    const std::u32string hungarian = U"Ehhez a programhoz legalább " + Size(needed_columns, needed_rows) +
+                                     U" karakteres terminál kell, ez csak " + Size(grid.columns, grid.rows) +
+                                     U" karakteres. Nagyítsd meg a folytatáshoz, vagy nyomj Esc-et a kilépéshez.";
+    const std::u32string english = U"This program needs a terminal of at least " + Size(needed_columns, needed_rows) +
+                                   U" characters; this one has " + Size(grid.columns, grid.rows) +
+                                   U". Make it larger to go on, or press Esc to leave.";
+    std::vector<std::u32string> lines = WrapWords(hungarian, grid.columns);
+    lines.emplace_back();
+    for (std::u32string& line : WrapWords(english, grid.columns)) lines.push_back(std::move(line));
     const int shown = std::min(static_cast<int>(lines.size()), grid.rows);
     const int top = (grid.rows - shown) / 2;
     for (int i = 0; i < shown; ++i) {
@@ -253,26 +253,56 @@ void CellToFramePixel(const FramePlacement& placement, int column, int row, int&
     y_px = (2 * r + 1) * placement.frame_height / (2 * rows);
 }
 
-uint8_t NearestPalette256(uint32_t rgb) {
-    static constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
-    const auto nearest_level = [](int v) {
-        int best = 0;
-        for (int i = 1; i < 6; ++i) {
-            if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
-        }
-        return best;
+namespace {
+
+struct Lab {
+    float l = 0, a = 0, b = 0;
+};
+
+// CIE L*a*b* of an sRGB colour (D65 white): distances in it follow what the eye sees, so a dark
+// brown finds the nearest brownish entry rather than the grey an RGB distance picks.
+Lab ToLab(uint32_t rgb) {
+    const auto linear = [](uint32_t c) {
+        const float v = static_cast<float>(c & 0xFF) / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
     };
-    const int r = nearest_level(static_cast<int>(rgb >> 16 & 0xFF));
-    const int g = nearest_level(static_cast<int>(rgb >> 8 & 0xFF));
-    const int b = nearest_level(static_cast<int>(rgb & 0xFF));
-    const uint32_t cube = static_cast<uint32_t>(kLevels[r]) << 16 | static_cast<uint32_t>(kLevels[g]) << 8 |
-                          static_cast<uint32_t>(kLevels[b]);
-    const int mean = static_cast<int>((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) / 3;
-    const int grey_step = std::clamp((mean - 8 + 5) / 10, 0, 23);
-    const uint32_t grey_level = static_cast<uint32_t>(8 + 10 * grey_step);
-    const uint32_t grey = grey_level << 16 | grey_level << 8 | grey_level;
-    if (Distance(rgb, grey) < Distance(rgb, cube)) return static_cast<uint8_t>(232 + grey_step);
-    return static_cast<uint8_t>(16 + 36 * r + 6 * g + b);
+    const float r = linear(rgb >> 16), g = linear(rgb >> 8), b = linear(rgb);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return {116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z))};
+}
+
+float LabDistance(const Lab& p, const Lab& q) {
+    return (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
+}
+
+// Entries 16..255 of the xterm palette: the 6x6x6 cube, then 24 greys.
+uint32_t Palette256Rgb(int entry) {
+    static constexpr std::array<uint32_t, 6> kLevels = {0, 95, 135, 175, 215, 255};
+    if (entry >= 232) {
+        const uint32_t v = static_cast<uint32_t>(8 + 10 * (entry - 232));
+        return v << 16 | v << 8 | v;
+    }
+    const int i = entry - 16;
+    return kLevels[i / 36] << 16 | kLevels[i / 6 % 6] << 8 | kLevels[i % 6];
+}
+
+}  // namespace
+
+uint8_t NearestPalette256(uint32_t rgb) {
+    static const std::array<Lab, 240> kEntries = [] {
+        std::array<Lab, 240> entries{};
+        for (int e = 16; e < 256; ++e) entries[static_cast<size_t>(e - 16)] = ToLab(Palette256Rgb(e));
+        return entries;
+    }();
+    const Lab wanted = ToLab(rgb);
+    size_t best = 0;
+    for (size_t e = 1; e < kEntries.size(); ++e) {
+        if (LabDistance(wanted, kEntries[e]) < LabDistance(wanted, kEntries[best])) best = e;
+    }
+    return static_cast<uint8_t>(16 + best);
 }
 
 std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted) {

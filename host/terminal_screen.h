@@ -58,7 +58,8 @@ void DrawTooSmall(int needed_columns, int needed_rows, TermGrid& grid);
 // The pixel of the frame that a terminal cell stands for (cells outside count as the nearest edge).
 void CellToFramePixel(const FramePlacement& placement, int column, int row, int& x_px, int& y_px);
 
-// The 256-colour palette entry nearest to an RGB colour (colour cube or grey ramp).
+// The 256-colour palette entry nearest to an RGB colour (colour cube or grey ramp), nearest as
+// the eye sees it (in CIE L*a*b*).
 uint8_t NearestPalette256(uint32_t rgb);
 
 // The bytes that turn a terminal showing `shown` into one showing `wanted`. A `shown` grid of

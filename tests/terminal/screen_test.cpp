@@ -285,6 +285,13 @@ TEST(Palette256, NearestEntries) {
         {0x808080, 244}, {0x5F87AF, 67}, {0x080808, 232}, {0xEEEEEE, 255}, {0xAA5500, 130},
     };
     for (const auto& [rgb, entry] : cases) EXPECT_EQ(NearestPalette256(rgb), entry) << std::hex << rgb;
+    // Dark browns of a picture stay brownish (red above green above blue), not grey.
+    for (const uint32_t brown : {0x553311u, 0x6B4423u, 0x5A3A1Eu}) {
+        const uint8_t entry = NearestPalette256(brown);
+        ASSERT_TRUE(entry >= 16 && entry < 232) << std::hex << brown << " -> grey " << std::dec << int{entry};
+        const int i = entry - 16;
+        EXPECT_TRUE(i / 36 > i / 6 % 6 || i / 6 % 6 > i % 6) << std::hex << brown << " -> " << std::dec << int{entry};
+    }
 }
 
 TEST(Placement, TerminalCellsToFramePixels) {
@@ -319,10 +326,16 @@ TEST(TooSmall, TheNoticeSaysWhatIsNeededAndFits) {
     EXPECT_NE(all.find("80×25"), std::string::npos) << all;
     EXPECT_NE(all.find("60×20"), std::string::npos) << all;
     EXPECT_NE(all.find("Esc"), std::string::npos) << all;
+    // Hungarian first, the English under it.
+    EXPECT_LT(all.find("Ehhez a programhoz legalább"), all.find("This program needs")) << all;
+    EXPECT_NE(all.find("terminál"), std::string::npos) << all;
     for (const int columns : {1, 7, 30}) {
         TermGrid narrow = BlankGrid(columns, 2);
         DrawTooSmall(80, 25, narrow);
-        EXPECT_FALSE(narrow.At(0, 0).ch == U' ' && narrow.At(0, 1).ch == U' ') << columns;
+        // Even a tiny terminal shows the start of the notice.
+        EXPECT_TRUE(std::any_of(narrow.cells.begin(), narrow.cells.end(),
+                                [](const TermCell& cell) { return cell.ch != U' ' && cell.ch != 0; }))
+            << columns;
     }
 }
 
