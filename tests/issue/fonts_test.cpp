@@ -4,7 +4,7 @@
 #include <array>
 
 #include "machine/codepage.h"
-#include "tools/fonts/font_list.h"
+#include "tools/fonts/font_import.h"
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/named_members.h"
@@ -37,15 +37,9 @@ class IssueFontsTest : public ::testing::Test {
             ASSERT_EQ(entry->kind, MemberKind::Font);
             const std::filesystem::path source = kIssue / entry->source;
             MappedFont mapped;
-            if (source.extension() == kFontListExtension) {
-                SourceFont faces;
-                ASSERT_TRUE(LoadFontList(source, CodePage::Cwi, faces, error)) << error;
-                mapped = MapFont(faces, CodePage::Cwi);
-            } else {
-                ASSERT_TRUE(ImportFont(source, CodePage::Cwi, mapped, error)) << error;
-                // A face drawn for the issue holds every character itself.
-                EXPECT_TRUE(mapped.substituted.empty()) << source;
-            }
+            ASSERT_TRUE(ImportFont(source, CodePage::Cwi, mapped, error)) << error;
+            // A face drawn for the issue holds every character of the code page itself.
+            EXPECT_TRUE(mapped.substituted.empty()) << source;
             EXPECT_TRUE(mapped.blank.empty()) << source;
             fonts[n] = mapped.glyphs;
         }
@@ -76,6 +70,44 @@ TEST_F(IssueFontsTest, BoxDrawingSymbolsAndTheSmileyAreDrawn) {
         const Glyph bar = GlyphOf(fonts[n], Code("│"));
         EXPECT_NE(bar.front(), 0) << "font " << n;
         EXPECT_NE(bar.back(), 0) << "font " << n;
+    }
+}
+
+// Each line of a box-drawing character runs to the edges its arms point to, and no further, so
+// that frames close from cell to cell.
+TEST_F(IssueFontsTest, BoxLinesMeetTheirNeighbours) {
+    struct Arms {
+        const char* c;
+        bool up, down, left, right;
+    };
+    constexpr Arms kBoxes[] = {
+        {"─", 0, 0, 1, 1}, {"│", 1, 1, 0, 0}, {"┌", 0, 1, 0, 1}, {"┐", 0, 1, 1, 0}, {"└", 1, 0, 0, 1},
+        {"┘", 1, 0, 1, 0}, {"├", 1, 1, 0, 1}, {"┤", 1, 1, 1, 0}, {"┬", 0, 1, 1, 1}, {"┴", 1, 0, 1, 1},
+        {"┼", 1, 1, 1, 1}, {"═", 0, 0, 1, 1}, {"║", 1, 1, 0, 0}, {"╒", 0, 1, 0, 1}, {"╓", 0, 1, 0, 1},
+        {"╔", 0, 1, 0, 1}, {"╕", 0, 1, 1, 0}, {"╖", 0, 1, 1, 0}, {"╗", 0, 1, 1, 0}, {"╘", 1, 0, 0, 1},
+        {"╙", 1, 0, 0, 1}, {"╚", 1, 0, 0, 1}, {"╛", 1, 0, 1, 0}, {"╜", 1, 0, 1, 0}, {"╝", 1, 0, 1, 0},
+        {"╞", 1, 1, 0, 1}, {"╟", 1, 1, 0, 1}, {"╠", 1, 1, 0, 1}, {"╡", 1, 1, 1, 0}, {"╢", 1, 1, 1, 0},
+        {"╣", 1, 1, 1, 0}, {"╤", 0, 1, 1, 1}, {"╥", 0, 1, 1, 1}, {"╦", 0, 1, 1, 1}, {"╧", 1, 0, 1, 1},
+        {"╨", 1, 0, 1, 1}, {"╩", 1, 0, 1, 1}, {"╪", 1, 1, 1, 1}, {"╫", 1, 1, 1, 1}, {"╬", 1, 1, 1, 1},
+    };
+    for (int n = 0; n < kFontCount; ++n) {
+        // The vertical lines' columns and the horizontal lines' rows, as │, ║, ─ and ═ draw them.
+        const uint8_t single_columns = GlyphOf(fonts[n], Code("│"))[0];
+        const uint8_t double_columns = GlyphOf(fonts[n], Code("║"))[0];
+        for (const Arms& box : kBoxes) {
+            const Glyph g = GlyphOf(fonts[n], Code(box.c));
+            const bool is_double_vertical = std::string_view("║╓╔╖╗╙╚╜╝╟╠╢╣╥╦╨╩╫╬").find(box.c) != std::string_view::npos;
+            const uint8_t columns = is_double_vertical ? double_columns : single_columns;
+            EXPECT_EQ(g.front(), box.up ? columns : 0) << "font " << n << " " << box.c;
+            EXPECT_EQ(g.back(), box.down ? columns : 0) << "font " << n << " " << box.c;
+            bool left = false, right = false;
+            for (uint8_t row : g) {
+                left = left || (row & 0x80);
+                right = right || (row & 0x01);
+            }
+            EXPECT_EQ(left, box.left) << "font " << n << " " << box.c;
+            EXPECT_EQ(right, box.right) << "font " << n << " " << box.c;
+        }
     }
 }
 

@@ -11,6 +11,7 @@ FONTS = os.path.join(HERE, '..', '..', '..', 'issue', 'fonts')
 
 # Font number, face drawing, the name the settings screen gives it.
 FACES = [
+    (0, 'plain.txt', 'ASCII karakterkészlet'),
     (1, 'typewriter.txt', 'Dervo-féle charset'),
     (2, 'medieval.txt', 'Középkori ihletésű'),
     (3, 'scifi.txt', 'Wing Commander-stílusú'),
