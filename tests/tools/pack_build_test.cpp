@@ -252,6 +252,53 @@ TEST_F(PackBuildTest, ArticleWithoutItsPictureKeepsClearOfTheWidestOne) {
     EXPECT_NE(out.notes[0].find("2.PCX"), std::string::npos);
 }
 
+// Articles longer than an edition holds on the default machine: a warning from both the build
+// and the check, with the picture beside BEVEZETO.DAT taking heap that CREDITS.DAT has for lines.
+TEST_F(PackBuildTest, ArticlesTooLongForTheDefaultMachineAreWarnedAbout) {
+    std::ifstream fixture_manifest(kFixtureIssue / "manifest.txt");
+    std::string manifest((std::istreambuf_iterator<char>(fixture_manifest)), {});
+    manifest.replace(manifest.find("article.txt"), 11, "long.txt");
+    manifest += "CREDITS.DAT    article          long.txt\n";
+    const auto limit = [](const std::string& warning, const std::string& edition) {
+        const std::size_t at = warning.find(edition);
+        return at == std::string::npos ? -1 : std::stoi(warning.substr(warning.find("at most ", at) + 8));
+    };
+    for (int lines : {100, 3000, 5000}) {
+        SCOPED_TRACE(lines);
+        const fs::path issue = IssueWith(manifest);
+        std::string text;
+        // One-line paragraphs: a line and an empty one each.
+        for (int n = 1; n <= lines / 2; ++n) text += "Sor " + std::to_string(n) + "\n\n";
+        std::ofstream(issue / "long.txt") << text;
+        BuildOutput out;
+        std::string error;
+        ASSERT_TRUE(BuildPackFromFolder(issue, TestHooks(), out, error)) << error;
+        PackFile pack;
+        ASSERT_TRUE(DecodePackFile(out.pack, pack, error));
+        const CheckReport report = CheckPack(pack);
+        EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+        std::vector<std::string> build_warnings;
+        for (const std::string& note : out.notes)
+            if (note.find(" lines; ") != std::string::npos) build_warnings.push_back(note);
+        EXPECT_EQ(build_warnings, report.warnings);
+        if (lines != 5000) {
+            EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(report.warnings.size(), 2u);
+        const std::string& with_picture = report.warnings[0];
+        const std::string& without = report.warnings[1];
+        EXPECT_TRUE(with_picture.starts_with("BEVEZETO.DAT: 4999 lines; ")) << with_picture;
+        EXPECT_TRUE(without.starts_with("CREDITS.DAT: 4999 lines; ")) << without;
+        for (const std::string& w : report.warnings) {
+            EXPECT_NE(w.find("on the default machine, tn15b (text edition) at most 4479"), std::string::npos) << w;
+            EXPECT_GT(limit(w, "tn15 (graphics edition)"), 3000) << w;
+        }
+        // 100 x 170 in ten strips of 1,608 bytes and one of 1,008: 178 lines' worth of heap.
+        EXPECT_EQ(limit(without, "tn15 (graphics edition)") - limit(with_picture, "tn15 (graphics edition)"), 178);
+    }
+}
+
 TEST_F(PackBuildTest, CheckNamesWhatThePackLacks) {
     const BuildOutput out = BuildFixture();
     PackFile pack;
@@ -303,6 +350,7 @@ TEST(SampleIssueTest, EveryMemberIsReadableAndNothingNamedGoesMissingAgain) {
     ASSERT_TRUE(ReadPackFile(TN_PACK_FILE, pack, error)) << error;
     const CheckReport report = CheckPack(pack);
     for (const std::string& problem : report.problems) ADD_FAILURE() << problem;
+    for (const std::string& warning : report.warnings) ADD_FAILURE() << warning;
     // Members the sample issue does not carry yet. Once they are all there this list is empty,
     // and every member the programs name stays in the pack.
     const std::vector<std::string> not_yet = {

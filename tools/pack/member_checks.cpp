@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "music/amd_module.h"
+#include "music/player.h"
 #include "pack/pack.h"
 #include "pack/pcx.h"
 #include "reader/content_table.h"
@@ -128,6 +129,34 @@ void CheckTune(std::span<const uint8_t> bytes, std::vector<std::string>& problem
     if (bytes.size() < tracks_at + 2) problems.push_back("the pattern table runs past the end");
 }
 
+// The machine's heap as both editions' reader use it: blocks in 8-byte units out of 420 KB.
+constexpr uint32_t kDefaultHeapBytes = 420 * 1024;
+constexpr uint32_t HeapBlock(uint32_t size_bytes) { return (size_bytes + 7) / 8 * 8; }
+constexpr uint32_t kLineBytes = 96;  // a line's node: its 81-byte text and the link to the next
+// What the graphics edition keeps on the heap besides the article, its picture and the tune
+// while the reader runs (the interface's saved strips and buttons), measured opening an
+// article from a submenu, where it is the most.
+constexpr uint32_t kGraphicsInterfaceBytes = 33024;
+// The text edition keeps one blank line besides the article.
+constexpr uint32_t kTextLineLimit = kDefaultHeapBytes / kLineBytes - 1;
+constexpr uint32_t kArticleStripRows = 16;
+constexpr uint32_t kStripHeaderBytes = 4;
+constexpr uint32_t kSmallestModuleBytes = kAmdPatternTable + 18 + 2;
+
+// The heap a picture takes beside its article: one block per 16-row strip.
+uint32_t PictureHeapBytes(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kPcxHeaderBytes) return 0;
+    const PcxHeader header = ReadPcxHeader(bytes);
+    const uint32_t width = PcxPictureWidth(header);
+    const uint32_t height = PcxPictureHeight(header);
+    if (width < 1 || width > kMaxArticlePictureWidth || height < 1 || height > kMaxArticlePictureHeight)
+        return 0;
+    uint32_t total = 0;
+    for (uint32_t top = 0; top < height; top += kArticleStripRows)
+        total += HeapBlock(kStripHeaderBytes + width * std::min(kArticleStripRows, height - top));
+    return total;
+}
+
 std::string Title(int item) { return CwiToUtf8(AsView(kIssueContent[item].title)); }
 
 }  // namespace
@@ -222,4 +251,37 @@ std::string DescribeMember(std::string_view name, std::span<const uint8_t> bytes
     const std::vector<std::string> problems = CheckMember(name, kind, bytes);
     for (const std::string& p : problems) text += "; " + p;
     return text;
+}
+
+std::vector<std::string> ArticleLengthWarnings(const std::vector<MemberView>& members) {
+    // The jukebox can play any tune while an article is open: the largest counts.
+    uint32_t tune_bytes = 0;
+    for (const MemberView& m : members)
+        if (TuneNumberOf(m.name) != 0 && m.bytes.size() >= kSmallestModuleBytes && m.bytes.size() < 65536)
+            tune_bytes = std::max(tune_bytes, HeapBlock(static_cast<uint32_t>(m.bytes.size())) +
+                                                  HeapBlock(sizeof(tn15::PlayerState)));
+    const auto find = [&](std::string_view name) -> const MemberView* {
+        const MemberView* found = nullptr;
+        for (const MemberView& m : members)
+            if (m.name == name) found = &m;  // the later of two with one name is the one read
+        return found;
+    };
+    std::vector<std::string> warnings;
+    for (const MemberView& m : members) {
+        if (KindByName(m.name) != MemberKind::Article || find(m.name) != &m) continue;
+        uint32_t picture_bytes = 0;
+        for (int n : PlacementsOfArticle(m.name))
+            if (const MemberView* picture = find(PlacementPictureName(n)))
+                picture_bytes = std::max(picture_bytes, PictureHeapBytes(picture->bytes));
+        const uint32_t used = kGraphicsInterfaceBytes + tune_bytes + picture_bytes;
+        const uint32_t graphics_limit = used < kDefaultHeapBytes ? (kDefaultHeapBytes - used) / kLineBytes : 0;
+        const std::size_t lines = ArticleLines(m.bytes).size();
+        if (lines <= graphics_limit) continue;
+        warnings.push_back(EscapeMemberName(m.name) + ": " + std::to_string(lines) +
+                           " lines; tn15 (graphics edition) holds at most " +
+                           std::to_string(graphics_limit) +
+                           " on the default machine, tn15b (text edition) at most " +
+                           std::to_string(kTextLineLimit));
+    }
+    return warnings;
 }

@@ -20,5 +20,14 @@ std::vector<std::string> CheckMember(std::string_view name, MemberKind kind,
 // One line for `tnpack list`: "article of item 1 (Élőbeszéd), 120 lines", "picture 640x400"...
 std::string DescribeMember(std::string_view name, std::span<const uint8_t> bytes);
 
+// One line for each article longer than an edition holds on the default machine (heap 420 KB),
+// naming both editions' limits; the graphics edition's depends on the largest tune and on the
+// article's largest picture among `members`, as both are on the heap while it reads.
+struct MemberView {
+    std::string_view name;
+    std::span<const uint8_t> bytes;
+};
+std::vector<std::string> ArticleLengthWarnings(const std::vector<MemberView>& members);
+
 // The article's text lines as the readers cut and unscramble them (CWI).
 std::vector<std::string> ArticleLines(std::span<const uint8_t> member);

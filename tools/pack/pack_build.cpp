@@ -233,6 +233,9 @@ bool BuildPack(const Manifest& manifest, const MemberHooks& hooks, BuildOutput& 
         out.notes.insert(out.notes.end(), made[i].notes.begin(), made[i].notes.end());
         out.members.push_back({manifest.entries[i].name, std::move(made[i].bytes)});
     }
+    std::vector<MemberView> views;
+    for (const PackMember& member : out.members) views.push_back({member.name, member.bytes});
+    for (std::string& warning : ArticleLengthWarnings(views)) out.notes.push_back(std::move(warning));
     return WritePack(out.members, out.pack, error);
 }
 

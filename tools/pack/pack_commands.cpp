@@ -68,6 +68,7 @@ int RunCheck(const Options& o) {
     const CheckReport report = CheckPack(pack);
     for (const std::string& m : report.missing) std::cout << "missing: " << m << "\n";
     for (const std::string& p : report.problems) std::cout << "problem: " << p << "\n";
+    for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
     if (report.missing.empty() && report.problems.empty()) {
         std::cout << o.pack_path << ": every member the programs name is there and readable\n";
         return 0;

@@ -21,12 +21,15 @@ CheckReport CheckPack(const PackFile& pack) {
     for (const NamedMember& named : MembersTheProgramsName())
         if (FindPackMember(pack.directory, named.name) == 0)
             report.missing.push_back(named.name + " (" + named.named_by + ")");
+    std::vector<MemberView> views;
     for (uint16_t i = 1; i <= pack.directory.count; ++i) {
         const std::string_view name = AsView(pack.directory.entries[i].name);
         // Only the entry the programs open counts when a name is there twice.
         if (FindPackMember(pack.directory, name) != i) continue;
+        views.push_back({name, MemberBytes(pack, i)});
         for (const std::string& problem : CheckMember(name, KindByName(name), MemberBytes(pack, i)))
             report.problems.push_back(EscapeMemberName(name) + ": " + problem);
     }
+    report.warnings = ArticleLengthWarnings(views);
     return report;
 }

@@ -14,6 +14,8 @@ std::string ListLine(const PackDirectory& directory, uint16_t entry, std::span<c
 struct CheckReport {
     std::vector<std::string> missing;   // "NAME (named by ...)"
     std::vector<std::string> problems;  // "NAME: what is wrong"
+    std::vector<std::string> warnings;  // "NAME: ..." readable, but more than a program holds
 };
-// Members the programs name that the pack lacks, and members they could not read as meant.
+// Members the programs name that the pack lacks, members they could not read as meant, and
+// articles too long for an edition on the default machine.
 CheckReport CheckPack(const PackFile& pack);
