@@ -265,32 +265,32 @@ class Face:
         return self.glyphs[name]
 
     def glyph(self, c):
-        """The face's glyph for character c, and where it came from."""
+        """The face's glyph for character c."""
         if c == ' ' or c == '\u00a0':
-            return blank(), 'blank'
+            return blank()
         if c in BOX_ARMS:
-            return box_glyph(BOX_ARMS[c], self.settings), 'box'
+            return box_glyph(BOX_ARMS[c], self.settings)
         if c in '░▒▓█▄▀▌▐':
-            return block_glyph(c), 'block'
+            return block_glyph(c)
         if c in self.glyphs:
-            return self.glyphs[c], 'drawn'
+            return self.glyphs[c]
         if c in COMPOSED:
             base, mark = COMPOSED[c]
             capital = base.isupper()
             if base not in self.glyphs:
                 raise FaceError(f'{self.path}: "{base}" is not drawn, so "{c}" cannot be composed')
             top = self.value('cap' if capital else 'x')
-            return compose(self.glyphs[base], self.mark(mark, capital), top, mark), 'composed'
+            return compose(self.glyphs[base], self.mark(mark, capital), top, mark)
         if c in '¡¿' and {'¡': '!', '¿': '?'}[c] in self.glyphs:
             g = turned(self.glyphs[{'¡': '!', '¿': '?'}[c]])
-            return shifted(g, self.value('base') + 3 - ink_rows(g)[-1]), 'turned'
+            return shifted(g, self.value('base') + 3 - ink_rows(g)[-1])
         if c in self.common:
             g = self.common[c]
             if c not in LOW_SYMBOLS:
                 g = shifted(g, self.value('base') - COMMON_BASE)
             if self.settings.get('bold-common') == 'yes':
                 g = emboldened(g)
-            return g, 'common'
+            return g
         raise FaceError(f'{self.path}: nothing draws "{c}" (U+{ord(c):04X})')
 
 
@@ -304,16 +304,14 @@ def hex_lines(face):
         if c in seen:
             continue
         seen.add(c)
-        g, _ = face.glyph(c)
+        g = face.glyph(c)
         bits = ''.join('%02X' % sum(v << (7 - k) for k, v in enumerate(row)) for row in g)
         lines.append(f'{ord(c):04X}:{bits}')
     return lines
 
 
-def write_hex(face_path, common_path, out_path, title):
-    face = Face(face_path, common_path)
-    lines = hex_lines(face)
-    with open(out_path, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(f'# {title}\n# Written by tools/fonts/draw/make_fonts.py from '
-                f'{os.path.basename(face_path)}: edit the drawing there.\n')
-        f.write('\n'.join(lines) + '\n')
+def hex_text(face_path, common_path, title):
+    """The whole .hex file of a face, with a heading that says where it comes from."""
+    lines = hex_lines(Face(face_path, common_path))
+    return (f'# {title}\n# Written by tools/fonts/draw/make_fonts.py from '
+            f'{os.path.basename(face_path)}: edit the drawing there.\n' + '\n'.join(lines) + '\n')

@@ -1,5 +1,9 @@
-"""Writes the issue's drawn fonts, issue/fonts/TNCHARSn.hex, from the face drawings beside this
-file. Python 3, no packages: python3 tools/fonts/draw/make_fonts.py"""
+"""Writes the issue's fonts, issue/fonts/TNCHARSn.hex, from the face drawings beside this file.
+Python 3, no packages:
+
+    python3 tools/fonts/draw/make_fonts.py           # write the six .hex files
+    python3 tools/fonts/draw/make_fonts.py --check   # only say which differ from their drawing
+"""
 
 import os
 import sys
@@ -21,14 +25,31 @@ FACES = [
 
 
 def main():
+    check = sys.argv[1:] == ['--check']
+    if sys.argv[1:] and not check:
+        sys.exit(__doc__)
+    stale = []
     for number, drawing, name in FACES:
-        out = os.path.join(FONTS, f'TNCHARS{number}.hex')
+        out = os.path.normpath(os.path.join(FONTS, f'TNCHARS{number}.hex'))
         try:
-            fontdraw.write_hex(os.path.join(HERE, drawing), os.path.join(HERE, 'common.txt'), out,
-                               f'Font {number}, "{name}"')
+            text = fontdraw.hex_text(os.path.join(HERE, drawing), os.path.join(HERE, 'common.txt'),
+                                     f'Font {number}, "{name}"')
         except fontdraw.FaceError as e:
             sys.exit(f'make_fonts: {e}')
+        if check:
+            try:
+                with open(out, encoding='utf-8') as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(out)
+            continue
+        with open(out, 'w', encoding='utf-8', newline='\n') as f:
+            f.write(text)
         print(os.path.relpath(out))
+    if stale:
+        sys.exit('make_fonts: not as drawn: ' + ', '.join(os.path.relpath(p) for p in stale))
 
 
 if __name__ == '__main__':
