@@ -54,6 +54,7 @@ void EnterCall(Machine& m, uint32_t cost_ns) {
     if (m.cpu.handler_depth == 0 && m.cpu.interrupts_enabled && !m.leave_thrown &&
         m.host.leave_requested.load()) {
         m.leave_thrown = true;
+        pc::AbandonOpenFiles(m);
         throw LeaveRequested{};
     }
     DeliverDue(m);

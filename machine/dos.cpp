@@ -138,10 +138,22 @@ bool CloseFile(Machine& m, pc::DosFile& file, bool commit) {
 
 namespace pc {
 
+// A created file that the leave request left open was being written when the program was
+// unwound: the old file stays. One the program closed itself afterwards was finished by it.
 void CloseAllFiles(Machine& m, bool commit) {
     for (DosFile& file : m.dos.files) {
-        if (file.open) CloseFile(m, file, commit);
+        if (!file.open) continue;
+        if (commit && file.abandoned && !file.temp_path.empty()) {
+            NoteUnsaved(m, file.path, "the program was asked to leave while writing it", file.replaces);
+            CloseFile(m, file, false);
+        } else {
+            CloseFile(m, file, commit);
+        }
     }
+}
+
+void AbandonOpenFiles(Machine& m) {
+    for (DosFile& file : m.dos.files) file.abandoned = file.open;
 }
 
 // Temporary files that no running writer holds are what a killed run left behind.

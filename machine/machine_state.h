@@ -192,6 +192,7 @@ struct DosFile {
     bool readable = false, writable = false;
     bool replaces = false;  // created over an existing file
     int error = 0;          // errno of the first write that failed: the file is not saved
+    bool abandoned = false; // open when the leave request unwound the program: cut short
     std::string path;       // the file's final name
     std::string temp_path;  // created files: written here, renamed over `path` on close
 };
@@ -388,6 +389,8 @@ uint8_t OplPortRead(Machine& m, uint16_t port);
 
 // dos.cpp
 void CloseAllFiles(Machine& m, bool commit);
+// The leave request unwinds whatever the program was writing: those files must not be saved cut.
+void AbandonOpenFiles(Machine& m);
 void RemoveStaleTemporaries(Machine& m);
 
 // heap.cpp

@@ -250,6 +250,33 @@ TEST_F(DosFiles, TheDiskFillsAcrossFilesAndFilesOpenAtTheEndAreNamed) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"TN15.KJL", "TN15B.CFG", "sub"}));
 }
 
+// A leave request (a closed window, SIGTERM) unwinds the program wherever it is, a save in the
+// middle included: that file stays as it was, and what the program saves on its way out is saved.
+TEST_F(DosFiles, AFileCutShortByTheLeaveRequestIsNotSaved) {
+    Put(dir_ / "TN15#38.TXT", "the whole old article");
+    const RunOutcome outcome = RunOnMachine(*m_, [&](Machine& mm) {
+        try {
+            const DosHandle article = DosCreate(mm, "TN15#38.TXT");
+            DosWrite(mm, article, Bytes("the first lines"));
+            RequestLeave(mm);
+            DosWrite(mm, article, Bytes(" and the rest"));
+            ADD_FAILURE() << "the leave request is taken at the next call";
+        } catch (const LeaveRequested&) {
+            const DosHandle settings = DosCreate(mm, "TN15.CFG");
+            DosWrite(mm, settings, Bytes("settings"));
+            EXPECT_TRUE(DosClose(mm, settings));
+        }
+    });
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(Get("TN15#38.TXT"), "the whole old article");
+    EXPECT_EQ(Get("TN15.CFG"), "settings");
+    ASSERT_EQ(outcome.unsaved_files.size(), 1u);
+    EXPECT_NE(outcome.unsaved_files[0].find("TN15#38.TXT could not be saved (the program was asked to leave while "
+                                            "writing it); the old file is kept"),
+              std::string::npos) << outcome.unsaved_files[0];
+    EXPECT_EQ(Names(), (std::vector<std::string>{"TN15#38.TXT", "TN15.CFG", "sub"}));
+}
+
 // A FIFO would block the opening forever; it, a folder and a link to either are "file not
 // found" to the program, in every mode, and creating over them is refused without harm.
 TEST_F(DosFiles, OnlyRegularFilesOpenAndNothingBlocks) {
