@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "tools/pictures/article_scenes.h"
@@ -11,7 +10,6 @@ namespace {
 
 using namespace art;
 
-constexpr double kPi = std::numbers::pi;
 
 Point At(double cx, double cy, double s, double x, double y) { return {cx + x * s, cy + y * s}; }
 
