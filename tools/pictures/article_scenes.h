@@ -18,6 +18,13 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r);
 void PaintNightTram(PixelPicture& p, const SceneRecipe& r);
 void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r);
 
+// The reviews: the stalker throwing his nut in the Zone; the Luggage under the flat world; the map on the wall above the magazine's
+// issues; three cards of the Planes expansion.
+void PaintStalker(PixelPicture& p, const SceneRecipe& r);
+void PaintLuggage(PixelPicture& p, const SceneRecipe& r);
+void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r);
+void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r);
+
 // Timelords: the corner table of the club, the fridge that travels in time, the salon of 1789.
 void PaintClubTable(PixelPicture& p, const SceneRecipe& r);
 void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r);
