@@ -154,6 +154,21 @@ TEST(IssuePicturesTest, EverySceneIsUsedByTheIssue) {
         for (const SceneEntry& s : scenes) EXPECT_TRUE(used.contains(s.name)) << s.name;
 }
 
+// A pixel scene keeps to the colours its kind allows: colour 0 stays black and unused in a
+// full-screen picture, and a scene that needs more colours than allowed fails.
+TEST(IssuePicturesTest, PixelScenesKeepToTheirColours) {
+    const std::vector<PictureSource> all = IssuePictures();
+    const PictureSource* fridge = Find(all, "14.PCX");
+    ASSERT_NE(fridge, nullptr);
+    IndexedImage image;
+    std::string error;
+    ASSERT_TRUE(PaintScene(fridge->recipe, kFullScreenColours, image, error)) << error;
+    EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), 0), 0);
+    EXPECT_EQ(image.palette[0] | image.palette[1] | image.palette[2], 0);
+    EXPECT_FALSE(PaintScene(fridge->recipe, 12, image, error));
+    EXPECT_NE(error.find("more than the 12 colours"), std::string::npos) << error;
+}
+
 TEST(IssuePicturesTest, RecipeErrorsNameTheProblem) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("scene_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -162,10 +177,10 @@ TEST(IssuePicturesTest, RecipeErrorsNameTheProblem) {
         const char* expect;
     } cases[] = {
         {"scene nowhere\nsize 10 10\n", "no scene named"},
-        {"scene candle\nsize 10\n", "size must be"},
-        {"scene candle\nsize 700 10\n", "size must be"},
-        {"scene candle\nsize 10 10\nseed x\n", "seed must be"},
-        {"scene candle\nsize 10 10\nmood dark\n", "unknown key mood"},
+        {"scene luggage\nsize 10\n", "size must be"},
+        {"scene luggage\nsize 700 10\n", "size must be"},
+        {"scene luggage\nsize 10 10\nseed x\n", "seed must be"},
+        {"scene luggage\nsize 10 10\nmood dark\n", "unknown key mood"},
         {"scene dusk\nsize 64 40\n", "needs title"},
     };
     for (const auto& c : cases) {
