@@ -129,7 +129,7 @@ bool CloseFile(Machine& m, pc::DosFile& file, bool commit) {
     }
     if (close(file.fd) != 0 && error == 0 && file.temp_path.empty()) error = errno;
     if (!file.temp_path.empty() && (!commit || error != 0)) unlink(file.temp_path.c_str());
-    if (error != 0 && commit) NoteUnsaved(m, file.path, std::strerror(error), file.replaces);
+    if (error != 0 && commit && file.writable) NoteUnsaved(m, file.path, std::strerror(error), file.replaces);
     file = pc::DosFile{};
     return error == 0;
 }
