@@ -18,7 +18,8 @@ drawn from the face's line positions, and what the face leaves out comes from th
 Settings: `cap` and `x` (top rows of capitals and of the x-height), `base` (the baseline: the
 last row of ink of an x), `box-single`, `box-double` (columns of the vertical lines: "3 4" or
 "2 3 | 5 6"), `box-row`, `box-rows` (rows of the horizontal lines: "7", "6 | 8"), `bold-common`
-(yes: the shared glyphs get one pixel wider strokes, for heavy faces).
+(yes, for faces with two-pixel stems: the shared glyphs come from common-bold.txt where it draws
+them, and are made one pixel wider where it does not).
 """
 
 import os
@@ -250,6 +251,9 @@ class Face:
         self.path = path
         self.settings, self.glyphs = read_face(path)
         _, self.common = read_face(common_path)
+        self.bold = self.settings.get('bold-common') == 'yes'
+        # The bold faces' own drawings of the shared symbols that widening would clog.
+        self.common_bold = read_face(bold_sheet(common_path))[1] if self.bold else {}
         for key in ('cap', 'x', 'base', 'box-single', 'box-double', 'box-row', 'box-rows'):
             if key not in self.settings:
                 raise FaceError(f'{path}: no "{key}" setting')
@@ -284,17 +288,22 @@ class Face:
         if c in '¡¿' and {'¡': '!', '¿': '?'}[c] in self.glyphs:
             g = turned(self.glyphs[{'¡': '!', '¿': '?'}[c]])
             return shifted(g, self.value('base') + 3 - ink_rows(g)[-1])
+        if c in self.common_bold:
+            return shifted(self.common_bold[c], self.value('base') - COMMON_BASE)
         if c in self.common:
             g = self.common[c]
             if c not in LOW_SYMBOLS:
                 g = shifted(g, self.value('base') - COMMON_BASE)
-            if self.settings.get('bold-common') == 'yes':
-                g = emboldened(g)
-            return g
+            return emboldened(g) if self.bold else g
         raise FaceError(f'{self.path}: nothing draws "{c}" (U+{ord(c):04X})')
 
 
 COMMON_BASE = 12
+
+
+def bold_sheet(common_path):
+    """common-bold.txt beside common.txt."""
+    return os.path.join(os.path.dirname(common_path), 'common-bold.txt')
 
 
 def hex_lines(face):
