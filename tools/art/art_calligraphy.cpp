@@ -244,7 +244,7 @@ void DrawMark(Mask& mask, const Pen& pen, Mark mark, int centre, int top, P16 or
 
 }  // namespace
 
-Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad) {
+Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad, int* baseline) {
     struct Placed {
         const Glyph* glyph;
         Mark mark;
@@ -281,7 +281,11 @@ Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad) {
                 x1 = std::min(x1, xx), x2 = std::max(x2, xx);
                 y1 = std::min(y1, yy), y2 = std::max(y2, yy);
             }
-    if (x2 < 0) return Mask(1 + 2 * pad, 1 + 2 * pad);
+    if (x2 < 0) {
+        if (baseline) *baseline = pad;
+        return Mask(1 + 2 * pad, 1 + 2 * pad);
+    }
+    if (baseline) *baseline = (above + 28) * scale / 16 - y1 + pad;
     Mask out(x2 - x1 + 1 + 2 * pad, y2 - y1 + 1 + 2 * pad);
     for (int yy = y1; yy <= y2; ++yy)
         for (int xx = x1; xx <= x2; ++xx)

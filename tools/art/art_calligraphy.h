@@ -22,7 +22,8 @@ struct PenStyle {
 
 // The text set in the hand, cropped to its ink, with `pad` blank pixels on every side (room
 // for outlines and shadows). Lowercase a-z with the Hungarian accented vowels, the capitals
-// A-Z, digits, space and . , - ' : ! ?; other characters are left out.
-Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad = 0);
+// A-Z, digits, space and . , - ' : ! ?; other characters are left out. `baseline`, when given,
+// receives the mask's row on which the letters stand, so that words set apart line up.
+Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad = 0, int* baseline = nullptr);
 
 }  // namespace art

@@ -6,6 +6,7 @@
 
 #include "tools/pictures/picture_elements.h"
 #include "tools/pictures/picture_scenes.h"
+#include "tools/pictures/title_scenes.h"
 
 namespace {
 
@@ -394,89 +395,10 @@ void TreasureMap(Picture& p, const SceneRecipe& r) {
     DrawGoldText(p, r.title_font, r.title, (w - tw) / 2, h * 0.05 + 4 * k, 1.3 * k, 1.1 * k);
 }
 
-// An unrolled scroll: lines of a hand and an illuminated initial, or a dungeon plan.
-void Scroll(Picture& p, const SceneRecipe& r, bool plan) {
-    const double w = p.width, h = p.height, k = w / 320;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) p.At(x, y) = Scale(Wood(x / k + 300, y / k, r.seed), 0.55);
-    const double x1 = w * 0.1, x2 = w * 0.9, y1 = h * 0.1, y2 = h * 0.9;
-    Coverage sheet(p.width, p.height);
-    const Point paper[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-    AddPolygon(sheet, paper);
-    CompositeSolid(p, Shifted(Dilated(sheet, 2), static_cast<int>(5 * k), static_cast<int>(5 * k)), Hex(0x100804));
-    Composite(p, sheet, [&](int x, int y) { return Parchment(x / k, y / k, r.seed + 1); });
-    for (double ry : {y1, y2}) {
-        Coverage roll(p.width, p.height);
-        const Point rod[] = {{x1 - 8 * k, ry - 7 * k}, {x2 + 8 * k, ry - 7 * k}, {x2 + 8 * k, ry + 7 * k}, {x1 - 8 * k, ry + 7 * k}};
-        AddPolygon(roll, rod);
-        Composite(p, roll, [&](int x, int y) {
-            const double t = (y - (ry - 7 * k)) / (14 * k);
-            return Mix(Parchment(x / k, y / k, r.seed + 1), Hex(0x3A2210), std::pow(std::abs(t - 0.35) * 1.6, 1.5));
-        });
-    }
-    Random random(r.seed + 3);
-    Coverage ink(p.width, p.height);
-    if (plan) {
-        const double cell = 11 * k, ox = x1 + 16 * k, oy = y1 + 18 * k;
-        const int cols = static_cast<int>((x2 - x1 - 32 * k) / cell), rows = static_cast<int>((y2 - y1 - 36 * k) / cell);
-        std::vector<int> open(static_cast<std::size_t>(cols * rows), 0);
-        // Rooms joined by corridors, on squared paper.
-        const int rooms[][4] = {{1, 1, 5, 4}, {9, 2, 14, 6}, {17, 1, 21, 5}, {3, 8, 8, 11}, {12, 9, 18, 12}};
-        for (const auto& room : rooms)
-            for (int y = room[1]; y <= std::min(room[3], rows - 1); ++y)
-                for (int x = room[0]; x <= std::min(room[2], cols - 1); ++x) open[y * cols + x] = 1;
-        const int halls[][4] = {{5, 2, 9, 2}, {14, 3, 17, 3}, {4, 4, 4, 8}, {8, 10, 12, 10}, {19, 5, 19, 9}, {18, 9, 19, 9}};
-        for (const auto& hall : halls)
-            for (int y = hall[1]; y <= std::min(hall[3], rows - 1); ++y)
-                for (int x = hall[0]; x <= std::min(hall[2], cols - 1); ++x) open[y * cols + x] = 1;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < cols; ++x) {
-                const double px = ox + x * cell, py = oy + y * cell;
-                if (open[y * cols + x]) {
-                    const Point sq[] = {{px + 0.5, py + 0.5}, {px + cell - 0.5, py + 0.5}, {px + cell - 0.5, py + cell - 0.5}, {px + 0.5, py + cell - 0.5}};
-                    Coverage floor(p.width, p.height);
-                    AddPolygon(floor, sq);
-                    CompositeSolid(p, floor, Hex(0xF6EBCB));
-                }
-                const bool here = open[y * cols + x];
-                const auto wall = [&](Point a, Point b) {
-                    const Point seg[] = {a, b};
-                    AddStroke(ink, seg, 1.6 * k);
-                };
-                if (here && (y == 0 || !open[(y - 1) * cols + x])) wall({px, py}, {px + cell, py});
-                if (here && (y == rows - 1 || !open[(y + 1) * cols + x])) wall({px, py + cell}, {px + cell, py + cell});
-                if (here && (x == 0 || !open[y * cols + x - 1])) wall({px, py}, {px, py + cell});
-                if (here && (x == cols - 1 || !open[y * cols + x + 1])) wall({px + cell, py}, {px + cell, py + cell});
-            }
-    } else {
-        const double left = x1 + 18 * k, right = x2 - 16 * k;
-        for (int line = 0; line < 9; ++line) {
-            const double y = y1 + 22 * k + line * 13 * k;
-            double x = line < 3 ? left + 36 * k : left;
-            while (x < right - 10 * k) {
-                const double word = random.Between(10, 34) * k;
-                std::vector<Point> hand;
-                for (double t = 0; t <= word; t += 1.5 * k)
-                    hand.push_back({x + t, y + std::sin(t / k * 1.3 + line) * 2.2 * k - (std::fmod(t / k, 7.0) < 1.4 ? 2.5 * k : 0)});
-                AddStroke(ink, hand, 1.1 * k);
-                x += word + 6 * k;
-            }
-        }
-        Coverage initial(p.width, p.height);
-        AddText(initial, r.title_font, "T", left, y1 + 14 * k, 1.3 * k, 1.0 * k);
-        CompositeSolid(p, Dilated(initial, static_cast<int>(std::lround(2 * k))), Hex(0x1A3A7A));
-        CompositeSolid(p, initial, Hex(0xE8B030));
-    }
-    CompositeSolid(p, ink, Hex(0x3A2010));
-}
-
-void Writing(Picture& p, const SceneRecipe& r) { Scroll(p, r, false); }
-void Plan(Picture& p, const SceneRecipe& r) { Scroll(p, r, true); }
-
 constexpr SceneEntry kTitleScenes[] = {
     {"dusk", Dusk, nullptr, true},          {"dungeon", Dungeon, nullptr, true}, {"moonlit", Moonlit, nullptr, true},
     {"dice", Dice, nullptr, true},          {"dragon", Dragon, nullptr, true},   {"map", TreasureMap, nullptr, true},
-    {"scroll", Writing, nullptr, true},     {"plan", Plan, nullptr, false},
+    {"scroll", nullptr, PaintWrittenScroll, false}, {"plan", nullptr, PaintDungeonPlan, false},
 };
 
 }  // namespace
