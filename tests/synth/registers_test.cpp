@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "synth_probe.h"
 
 namespace {
@@ -72,6 +74,31 @@ TEST(Registers, WaveformSelectionComesBackWhenEnabledAgain) {
     OplSynthWrite(*s, 0x01, 0x20);
     const std::vector<int16_t> x = Render(*s, 2048);
     for (size_t i = 1024 + 512; i < 2048; ++i) EXPECT_EQ(x[i], 0) << i;
+}
+
+// A register log from anywhere can reach the synthesizer: any writes at all, rhythm mode and CSM
+// with the fastest timer included, render without fault (the sanitizer build watches) and the
+// same every time.
+TEST(Registers, AnyWritesAtAllRenderTheSameEveryTime) {
+    const auto play = [] {
+        std::mt19937 random(17);
+        OplSynthPtr s = CreateOplSynth();
+        std::vector<int16_t> all;
+        for (int burst = 0; burst < 400; ++burst) {
+            for (int i = 0; i < 40; ++i) {
+                const auto reg = static_cast<uint8_t>(random());
+                OplSynthWrite(*s, reg, static_cast<uint8_t>(random()));
+            }
+            OplSynthWrite(*s, 0x02, 0xFF);  // timer 1 overflowing every 4 samples
+            OplSynthWrite(*s, 0x04, 0x01);
+            const std::vector<int16_t> x = Render(*s, random() % 300);
+            all.insert(all.end(), x.begin(), x.end());
+        }
+        return all;
+    };
+    const std::vector<int16_t> first = play();
+    EXPECT_GT(first.size(), 50000u);
+    EXPECT_EQ(play(), first);
 }
 
 }  // namespace
