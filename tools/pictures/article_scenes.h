@@ -10,6 +10,12 @@ namespace art {
 // The editorial: the editor's desk on the night the issue is finished.
 void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r);
 
+// The interview with the vampire.
+void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r);
+
+// The young lady's role-playing game: bonnet, letter and tea.
+void PaintBonnetAndLetter(PixelPicture& p, const SceneRecipe& r);
+
 // Kult: the Illusion torn open, a nefarite, the mental balance, the night tram, the puzzle
 // box.
 void PaintIllusion(PixelPicture& p, const SceneRecipe& r);

@@ -1,4 +1,5 @@
-// Drawing helpers of the picture painter: a true-colour canvas, shapes with antialiased edges
+// Drawing helpers of the true-colour painter (the title scenes; the article scenes paint on the
+// pixel canvas): a true-colour canvas, shapes with antialiased edges
 // (coverage from four sub-rows and exact spans), noise for textures, and lettering scaled
 // smoothly from console-font glyphs. The painter's output is quantized by the pack build.
 #pragma once

@@ -122,29 +122,6 @@ void AddPine(Coverage& cover, double x, double ground, double height) {
     Rect(cover, x - height * 0.03, ground - height * 0.12, x + height * 0.03, ground);
 }
 
-namespace {
-
-void Branch(Coverage& cover, Point from, double angle, double length, double width, int depth, Random& random) {
-    const Point to{from.x + std::cos(angle) * length, from.y + std::sin(angle) * length};
-    const Point line[] = {from, to};
-    AddStroke(cover, line, width);
-    if (depth == 0) return;
-    const int forks = 2 + (random.Next() < 0.35 ? 1 : 0);
-    for (int f = 0; f < forks; ++f) {
-        const double turn = (f - (forks - 1) / 2.0) * 0.55 + random.Between(-0.2, 0.2);
-        Branch(cover, to, angle + turn, length * random.Between(0.62, 0.8), width * 0.66, depth - 1, random);
-    }
-}
-
-}  // namespace
-
-void AddDeadTree(Coverage& cover, double x, double ground, double height, uint32_t seed) {
-    Random random(seed);
-    const Point base[] = {{x - height * 0.07, ground}, {x + height * 0.07, ground}, {x + height * 0.025, ground - height * 0.3}, {x - height * 0.025, ground - height * 0.3}};
-    AddPolygon(cover, base);
-    Branch(cover, {x, ground - height * 0.28}, -std::numbers::pi / 2, height * 0.3, height * 0.05, 5, random);
-}
-
 void ReflectWater(Picture& picture, int horizon, Colour tint, double darkness, uint32_t seed) {
     for (int y = horizon; y < picture.height; ++y) {
         const int depth = y - horizon;

@@ -1,4 +1,4 @@
-// Parts the picture scenes are made of: skies, mountain ridges, castles, trees, water, textures,
+// Parts the true-colour title scenes are made of: skies, mountain ridges, castles, trees, water, textures,
 // the magazine's lettering.
 #pragma once
 
@@ -26,8 +26,6 @@ void AddCastle(Coverage& cover, double x, double ground, double size);
 // Lit windows of the castle of the same arguments.
 void AddCastleWindows(Coverage& cover, double x, double ground, double size);
 void AddPine(Coverage& cover, double x, double ground, double height);
-// A bare tree with forking branches.
-void AddDeadTree(Coverage& cover, double x, double ground, double height, uint32_t seed);
 
 // Mirrors rows above `horizon` into the rows below, darkened, with ripples.
 void ReflectWater(Picture& picture, int horizon, Colour tint, double darkness, uint32_t seed);
