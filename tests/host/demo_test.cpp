@@ -137,7 +137,9 @@ TEST(Demo, WindowWithoutADisplayOrASoundDevice) {
     EXPECT_NE(complaint.find("tn_demo: there is no display"), std::string::npos) << complaint;
     EXPECT_EQ(complaint.find('\n'), complaint.size() - 1) << complaint;
 
-    const std::string offscreen = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + demo + err +
+    // SDL's off-screen driver keeps allocations until exit, as the X client libraries do.
+    const std::string offscreen = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                  "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + demo + err +
                                   " & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
     EXPECT_EQ(RunShell("timeout 20 sh -c " + Quoted(offscreen)), 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
