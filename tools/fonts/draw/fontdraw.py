@@ -26,6 +26,7 @@ import os
 import unicodedata
 
 ROWS = 16
+SETTINGS = ('cap', 'x', 'base', 'box-single', 'box-double', 'box-row', 'box-rows', 'bold-common')
 MARKS = ('acute', 'grave', 'circ', 'uml', 'dacute', 'ring', 'tilde', 'cedilla')
 
 # The graphic symbols of the character generator at 00h..1Fh and 7Fh; the rest is code page 437.
@@ -47,20 +48,27 @@ def cwi_characters():
     return chars
 
 
-# Accented letters: base letter and mark. Dotless i carries the marks of i.
-COMPOSED = {}
-for _base, _marks in (('a', 'áàâäå'), ('e', 'éèêë'), ('ı', 'íìîï'), ('o', 'óòôöő'), ('u', 'úùûüű'),
-                      ('y', '  ÿ'), ('n', 'ñ'), ('c', 'ç'), ('A', 'ÁÄ'), ('E', 'É'), ('I', 'Í'),
-                      ('O', 'ÓÖŐ'), ('U', 'ÚÜŰ'), ('N', 'Ñ'), ('C', 'Ç')):
-    for _c in _marks:
-        if _c == ' ':
-            continue
-        _name = unicodedata.name(_c)
-        _mark = ('dacute' if 'DOUBLE ACUTE' in _name else 'acute' if 'ACUTE' in _name else
-                 'grave' if 'GRAVE' in _name else 'circ' if 'CIRCUMFLEX' in _name else
-                 'uml' if 'DIAERESIS' in _name else 'ring' if 'RING' in _name else
-                 'tilde' if 'TILDE' in _name else 'cedilla')
-        COMPOSED[_c] = (_base, _mark)
+# The mark of each accent as Unicode names it, the more specific names first.
+MARK_NAMES = (('DOUBLE ACUTE', 'dacute'), ('ACUTE', 'acute'), ('GRAVE', 'grave'),
+              ('CIRCUMFLEX', 'circ'), ('DIAERESIS', 'uml'), ('RING', 'ring'), ('TILDE', 'tilde'),
+              ('CEDILLA', 'cedilla'))
+
+
+def composed_letters():
+    """Each accented letter of the code page: its base letter and its mark. Dotless i carries
+    the marks of i."""
+    letters = {}
+    for base, accented in (('a', 'áàâäå'), ('e', 'éèêë'), ('ı', 'íìîï'), ('o', 'óòôöő'),
+                           ('u', 'úùûüű'), ('y', 'ÿ'), ('n', 'ñ'), ('c', 'ç'), ('A', 'ÁÄ'),
+                           ('E', 'É'), ('I', 'Í'), ('O', 'ÓÖŐ'), ('U', 'ÚÜŰ'), ('N', 'Ñ'),
+                           ('C', 'Ç')):
+        for c in accented:
+            name = unicodedata.name(c)
+            letters[c] = (base, next(mark for words, mark in MARK_NAMES if words in name))
+    return letters
+
+
+COMPOSED = composed_letters()
 
 # Box drawing: the arms (up, down, left, right) of each character, 1 single and 2 double.
 BOX_ARMS = {
@@ -105,6 +113,8 @@ def read_face(path):
             continue
         if not line.startswith(':'):
             key, _, value = line.partition(' ')
+            if key not in SETTINGS:
+                raise FaceError(f'{where}: "{key}" is not a setting ({", ".join(SETTINGS)})')
             settings[key] = value.split(';')[0].strip()
             continue
         names = [parse_name(t, where) for t in line[1:].split()]
@@ -116,13 +126,14 @@ def read_face(path):
         if not is_marks and len(art) != ROWS:
             raise FaceError(f'{where}: {len(art)} rows of art, glyphs have {ROWS}')
         for row_number, row in enumerate(art):
-            if len(row) != 9 * len(names) - 1 or any(c not in '.#' for c in row.replace(' ', '')):
+            cells = row.split(' ')
+            if len(cells) != len(names) or any(len(c) != 8 or c.strip('.#') for c in cells):
                 raise FaceError(f'{path}:{i - len(art) + row_number + 1}: a row is '
                                 f'{len(names)} x 8 of "." and "#", one space between glyphs')
         for k, name in enumerate(names):
             if name in glyphs:
                 raise FaceError(f'{where}: "{name}" drawn twice')
-            glyphs[name] = [[1 if c == '#' else 0 for c in row[9 * k:9 * k + 8]] for row in art]
+            glyphs[name] = [[1 if c == '#' else 0 for c in row.split(' ')[k]] for row in art]
     return settings, glyphs
 
 
