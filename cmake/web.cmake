@@ -2,10 +2,10 @@
 # instead of the window, terminal and headless ones (scripts/web.sh drives this build).
 # No Emscripten ports (SDL2, libpng, zlib): the page's own script draws, plays and takes input.
 
-# The hosts' shared parts (key names, presentation, the speaker tone, screenshot encoding) and the
-# web host itself.
+# The hosts' shared parts (key names, presentation, the sound's rendering, screenshot encoding)
+# and the web host itself; an object library, so that every export the page calls is linked.
 file(GLOB tn_web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/*.cpp)
-add_library(tn_web_host STATIC ${tn_web_sources}
+add_library(tn_web_host OBJECT ${tn_web_sources} host/audio_follow.cpp
   host/key_names.cpp host/presentation.cpp host/png_encode.cpp host/speaker_tone.cpp)
 target_include_directories(tn_web_host PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tn_web_host PUBLIC tn_machine)

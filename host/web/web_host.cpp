@@ -50,21 +50,25 @@ bool Push(std::string_view name) {
 bool TakenByPrefix(std::string_view key) {
     if (g_host.prefix == 0) return false;
     const char prefix = std::exchange(g_host.prefix, 0);
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        const int n = key[0] == '0' ? 10 : key[0] - '0';
-        Push(std::string(prefix == 'F' ? "Ctrl+F" : "Alt+F") + std::to_string(n));
-        return true;
+    if (key.size() == 1) {
+        if (const auto code = FunctionKeyForDigit(prefix == 'F', static_cast<uint8_t>(key[0]))) {
+            PushKey(*g_host.machine, *code);
+            return true;
+        }
     }
     return key == "Esc";  // Esc takes the prefix back; any other key goes as itself
 }
 
 }  // namespace
 
+Machine* WebMachine() { return g_host.machine; }
+
 RunOutcome RunWeb(Machine& m, ProgramMain program, const std::vector<std::string>& args) {
     g_host.machine = &m;
     SetFrameFeed(m, true);
     RunOutcome outcome = RunProgram(m, program, args);
     SetFrameFeed(m, false);
+    g_host.machine = nullptr;
     // The last screen stays, as DOS leaves it on the console.
     g_host.frame = CaptureFrame(m);
     g_host.have_frame = true;
@@ -117,14 +121,18 @@ EMSCRIPTEN_KEEPALIVE char* tn_web_input_buffer() { return g_host.input; }
 // program (or to a prefix), 0 for a key it does not know.
 EMSCRIPTEN_KEEPALIVE int tn_web_key(const char* name_c) {
     const std::string_view name(name_c);
+    if (!g_host.machine) return 0;
     if (TakenByPrefix(name)) return 1;
     if (name == "Ctrl+F" || name == "Ctrl+G") {
         g_host.prefix = name.back();
         return 1;
     }
     // Alt with a digit stands for Alt with a function key, as in a terminal.
-    if (name.size() == 5 && name.starts_with("Alt+") && name[4] >= '0' && name[4] <= '9') {
-        return Push("Alt+F" + std::to_string(name[4] == '0' ? 10 : name[4] - '0')) ? 1 : 0;
+    if (name.size() == 5 && name.starts_with("Alt+")) {
+        if (const auto code = FunctionKeyForDigit(false, static_cast<uint8_t>(name[4]))) {
+            PushKey(*g_host.machine, *code);
+            return 1;
+        }
     }
     if (Push(name)) return 1;
     // A modifier the program has no keystroke for: the key alone.
@@ -135,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int tn_web_key(const char* name_c) {
 // Typed text (UTF-8): each character in the CWI code page, else code page 437.
 EMSCRIPTEN_KEEPALIVE void tn_web_text(const char* text_c) {
     const std::string_view utf8(text_c);
-    if (TakenByPrefix(utf8)) return;
+    if (!g_host.machine || TakenByPrefix(utf8)) return;
     size_t pos = 0;
     while (pos < utf8.size() && g_host.machine) {
         const std::optional<char32_t> c = NextUtf8(utf8, pos);

@@ -1,13 +1,15 @@
 // Both editions in a real browser (Debian's chromium) on the site served from 127.0.0.1: the
 // start-up questions, the menu, an article opened by a click and scrolled, a picture, a bookmark
 // set and recalled after a reload, settings kept; every settled screen exactly as the headless
-// host shows it after the same steps, and no errors on the page's console.
+// host shows it after the same steps, music at the level of the headless host's recording, and
+// no errors on the page's console.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
   SEED, SITE, canvasMatches, headlessScripts, launchBrowser, openPage, runHeadless, runStepInPage,
-  saveCanvas, waitRunning,
+  saveCanvas, waitRunning, wavLevel,
 } from './harness.mjs';
 import { serve } from './server.mjs';
 
@@ -76,3 +78,36 @@ async function session(t, program, steps) {
 
 test('graphics edition in the browser', async (t) => { await session(t, 'tn15', GRAPHICS); });
 test('text edition in the browser', async (t) => { await session(t, 'tn15b', TEXT); });
+
+// The jukebox's "Airstrike" through Web Audio, against a --wav recording of the same steps.
+test('graphics edition plays music at the level of a headless recording', async (t) => {
+  const steps = [{ key: 'Enter' }, { wait: 1200 }, { key: 'Enter' }, { wait: 1200 },
+    { click: [535, 365] }, { wait: 1200 }, { click: [52, 197] }];
+  const listenFrom = 1, listenTo = 5;  // seconds after the tune's click
+  const script = headlessScripts(steps)[0].replace(/quit\n$/, `wait ${listenTo * 1000 + 500}\nquit\n`);
+  const headless = await runHeadless('tn15', [script], (work) => ['--wav', join(work, 'music.wav')]);
+  // Machine time of the click: the waits before it, a key or a click taking their own moments.
+  const clickS = script.split('\n').reduce((at, line, i, lines) => {
+    if (i >= lines.lastIndexOf('click left')) return at;
+    const m = /^wait (\d+)$/.exec(line);
+    return at + (m ? Number(m[1]) / 1000 : line === 'click left' ? 0.05 : line.startsWith('key ') ? 0.001 : 0);
+  }, 0);
+  const recorded = wavLevel(await readFile(join(headless.work, 'music.wav')),
+    clickS + listenFrom, clickS + listenTo);
+
+  const server = await serve({ '/': SITE });
+  t.after(() => server.close());
+  const page = await openPage(browser, `${server.url}/tn15.html?seed=${SEED}`);
+  for (const step of steps) await runStepInPage(page, step);
+  await page.waitForTimeout(listenFrom * 1000);
+  await page.evaluate(() => tnSoundLevel());
+  await page.waitForTimeout((listenTo - listenFrom) * 1000);
+  const played = await page.evaluate(() => tnSoundLevel());
+  t.diagnostic(`played ${played.db.toFixed(1)} dB (${played.underruns} gaps), recorded ${recorded.toFixed(1)} dB`);
+  assert.ok(recorded > -40, `the headless recording is nearly silent (${recorded.toFixed(1)} dB)`);
+  assert.ok(played.samples > 40000 * (listenTo - listenFrom), `the page played only ${played.samples} samples`);
+  assert.ok(Math.abs(played.db - recorded) < 3,
+    `the page played at ${played.db.toFixed(1)} dB, the headless recording is at ${recorded.toFixed(1)} dB`);
+  assert.deepEqual(page.errors, [], 'errors on the page\'s console');
+  await page.context().close();
+});

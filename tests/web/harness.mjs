@@ -57,8 +57,9 @@ export function headlessScripts(steps) {
 const run = promisify(execFile);
 
 // Runs `program` headless through the scripts, one after another in one directory (as the page
-// keeps its directory across a reload); the screenshots land in the returned folder.
-export async function runHeadless(program, scripts) {
+// keeps its directory across a reload); the screenshots land in the returned folder. `options`
+// gives more host options for the run's folder.
+export async function runHeadless(program, scripts, options = () => []) {
   const work = await mkdtemp(join(tmpdir(), `tn-web-${program}-`));
   const dir = join(work, 'dir');
   const shots = join(work, 'shots');
@@ -69,7 +70,7 @@ export async function runHeadless(program, scripts) {
     const file = join(work, `run${i}.txt`);
     await writeFile(file, script);
     await run(join(NATIVE, program), ['--headless', '--script', file, '--dir', dir, '--shots', shots,
-      '--seed', String(SEED), '--time-limit', '120000']);
+      '--seed', String(SEED), '--time-limit', '120000', ...options(work)]);
   }
   return { work, dir, shots };
 }
@@ -174,4 +175,18 @@ export async function canvasMatches(page, names, timeoutMs = 4000) {
 export async function saveCanvas(page, path) {
   const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
   await writeFile(path, Buffer.from(url.split(',')[1], 'base64'));
+}
+
+// The level in dB of full scale of a 16-bit mono WAV file between two times (seconds).
+export function wavLevel(bytes, fromS, toS) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const rate = view.getUint32(24, true);
+  const first = 44 + 2 * Math.floor(fromS * rate);
+  const last = Math.min(bytes.length, 44 + 2 * Math.floor(toS * rate));
+  let squares = 0;
+  for (let i = first; i + 1 < last; i += 2) {
+    const v = view.getInt16(i, true) / 32768;
+    squares += v * v;
+  }
+  return 10 * Math.log10(squares / Math.max(1, (last - first) / 2) + 1e-20);
 }

@@ -177,11 +177,59 @@
   });
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // ---- Sound: filled in by the web audio output.
+  // ---- Sound: the OPL2 and the speaker through Web Audio, at the synthesizer's own rate (the
+  // browser converts it for the device). Browsers play only after a key or a click.
 
-  function startSound() {}
-  function toggleMute() {}
-  $('mute').addEventListener('click', () => { toggleMute(); stage.focus(); });
+  const SYNTH_RATE = 49716;
+  let sound = null;
+  let muted = false;
+  // What the output played lately: for the level the tests read, and a count of gaps.
+  const played = { squares: 0, samples: 0, underruns: 0 };
+
+  function startSound() {
+    if (sound || !running || typeof AudioContext === 'undefined') return;
+    const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
+    sound = { context, node: null };
+    context.audioWorklet.addModule('audio-worklet.js').then(() => {
+      const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
+      node.port.onmessage = (e) => {
+        if (e.data.need) {
+          const count = Module._tn_web_audio_render(e.data.need);
+          const start = Module._tn_web_audio_samples() >> 2;
+          const samples = Module.HEAPF32.slice(start, start + count);
+          node.port.postMessage(samples, [samples.buffer]);
+        } else {
+          played.squares += e.data.squares;
+          played.samples += e.data.samples;
+          played.underruns += e.data.underruns;
+        }
+      };
+      node.connect(context.destination);
+      sound.node = node;
+      return context.resume();
+    }).catch((e) => console.warn(program + ': no sound: ' + e.message));
+  }
+
+  function toggleMute() {
+    muted = !muted;
+    Module._tn_web_audio_mute(muted ? 1 : 0);
+    $('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
+  }
+  $('mute').addEventListener('click', () => { startSound(); toggleMute(); stage.focus(); });
+
+  // Until the output runs, the synthesizer keeps up with the program unheard.
+  function keepSoundUp() {
+    if (running && !(sound && sound.node)) Module._tn_web_audio_keep_up();
+  }
+
+  // For tests and the benchmark: the level played since the last call, in dB of full scale.
+  window.tnSoundLevel = () => {
+    const level = played.samples ? 10 * Math.log10(played.squares / played.samples + 1e-20) : -Infinity;
+    const result = { db: level, samples: played.samples, underruns: played.underruns,
+                     latency: sound ? sound.context.baseLatency + (sound.context.outputLatency || 0) : 0 };
+    played.squares = played.samples = played.underruns = 0;
+    return result;
+  };
 
   // ---- Screenshots: the shown frame as the PNG the other hosts write.
 
@@ -348,6 +396,7 @@
       stage.focus();
       requestAnimationFrame(onAnimationFrame);
       setInterval(() => { if (running) persist(false); }, PERSIST_MS);
+      setInterval(keepSoundUp, 100);
       Module.callMain(programArguments());
     },
     onProgramEnded: (code, reason) => {

@@ -1,0 +1,83 @@
+// The browser edition's sound: the page's audio worklet (site/audio-worklet.js) plays at the
+// synthesizer's own rate and asks for samples when its queue runs low; they are rendered here,
+// following the machine's clock as the window's sound does.
+#include <emscripten.h>
+
+#include <chrono>
+#include <vector>
+
+#include "host/audio_follow.h"
+#include "host/web/web_host.h"
+
+namespace {
+
+// The page hands over the program's writes at the moment it renders, not from another thread,
+// so the rendering needs to stay behind only by how late a timer tick may come (the browser's
+// timers): a shorter follow distance than a window's.
+constexpr double kWebFollowMs = 15.0;
+
+struct WebAudio {
+    AudioFollow follow{.follow_ms = kWebFollowMs};
+    MachineClockFollow clock;
+    std::vector<OplRegWrite> drained;
+    std::vector<SpeakerChange> drained_speaker;
+    std::vector<float> out;
+    int gain_q8 = kAudioFullVolume;
+};
+
+WebAudio g_audio;
+
+int64_t HostClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Takes what the program played since the last call; false once the program has ended.
+bool Pump() {
+    Machine* m = WebMachine();
+    if (!m) return false;
+    g_audio.drained.clear();
+    DrainOplWrites(*m, g_audio.drained);
+    g_audio.drained_speaker.clear();
+    DrainSpeakerChanges(*m, g_audio.drained_speaker);
+    AudioFollowAdd(g_audio.follow, g_audio.drained, g_audio.drained_speaker);
+    NoteMachineTime(g_audio.clock, HostClockNs(), MachineTimeUs(*m));
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Renders about `wanted` samples at 49,716 Hz as floats at tn_web_audio_samples(); returns how
+// many. After the program has ended: silence.
+EMSCRIPTEN_KEEPALIVE int tn_web_audio_render(int wanted) {
+    const bool running = Pump();
+    if (running) {
+        AudioFollowRender(g_audio.follow, MachineNowNs(g_audio.clock, HostClockNs()),
+                          static_cast<size_t>(wanted > 0 ? wanted : 0), g_audio.gain_q8);
+    } else {
+        g_audio.follow.samples.assign(static_cast<size_t>(wanted > 0 ? wanted : 0), 0);
+    }
+    g_audio.out.resize(g_audio.follow.samples.size());
+    for (size_t i = 0; i < g_audio.out.size(); ++i) g_audio.out[i] = g_audio.follow.samples[i] / 32768.0f;
+    return static_cast<int>(g_audio.out.size());
+}
+EMSCRIPTEN_KEEPALIVE const float* tn_web_audio_samples() { return g_audio.out.data(); }
+
+// Before the page may play sound (the first key or click): the synthesizer keeps up with the
+// program, its output unheard, so that the first sound heard is the one playing then.
+EMSCRIPTEN_KEEPALIVE void tn_web_audio_keep_up() {
+    if (!Pump()) return;
+    const uint64_t now_ns = MachineNowNs(g_audio.clock, HostClockNs());
+    const uint64_t synth_ns = OplSynthTimeNs(*g_audio.follow.synth);
+    const auto follow_ns = static_cast<uint64_t>(g_audio.follow.follow_ms * 1e6);
+    if (now_ns > synth_ns + follow_ns) {
+        const auto behind = static_cast<size_t>((now_ns - synth_ns - follow_ns) * kOplSampleRateHz / 1000000000ull);
+        AudioFollowRender(g_audio.follow, now_ns, behind, 0);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tn_web_audio_mute(int muted) { g_audio.gain_q8 = muted ? 0 : kAudioFullVolume; }
+
+}  // extern "C"
