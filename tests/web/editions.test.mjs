@@ -43,7 +43,7 @@ const TEXT = [
   { key: 'F2' }, { shot: 'settings' }, { key: 'Down' }, { key: 'Down' }, { key: 'Down' },
   { key: 'Down' }, { key: 'Enter' }, { key: 'Esc' }, { shot: 'menu-back' },
   // The foreword by a click, scrolled by keys, its picture, a bookmark.
-  { cell: [40, 8] }, { wait: 800 }, { shot: 'article' },
+  { cell: [40, 8] }, { wait: 800 }, { shot: 'article' }, { key: 'p' }, { saved: 'TN15#1.TXT' },
   { key: 'Down' }, { key: 'Down' }, { key: 'PgDn' }, { shot: 'scrolled' },
   { key: 'k' }, { wait: 800 }, { shot: 'picture' }, { key: 'Esc' }, { wait: 500 },
   { key: 'Ctrl+F1' }, { key: 'Esc' },
@@ -64,6 +64,14 @@ async function session(t, program, steps) {
       await waitRunning(page);
     }
     await runStepInPage(page, step);
+    if (step.saved) {
+      const link = `#notice a[download="${step.saved}"]`;
+      await page.waitForSelector(link, { timeout: 4000 });
+      const offered = await page.evaluate(async (link) =>
+        Array.from(new Uint8Array(await (await fetch(document.querySelector(link).href)).arrayBuffer())), link);
+      assert.deepEqual(Buffer.from(offered), await readFile(join(headless.dir, step.saved)),
+        `${program}: the download of ${step.saved} differs from the file the headless host saved`);
+    }
     if (step.shot) {
       const names = [0, 1, 2, 3].map((i) => `${step.shot}-${i}.png`);
       const differing = await canvasMatches(page, names);
@@ -76,11 +84,11 @@ async function session(t, program, steps) {
   await page.context().close();
 }
 
-test('graphics edition in the browser', async (t) => { await session(t, 'tn15', GRAPHICS); });
-test('text edition in the browser', async (t) => { await session(t, 'tn15b', TEXT); });
+test('graphics edition in the browser', { timeout: 180000 }, async (t) => { await session(t, 'tn15', GRAPHICS); });
+test('text edition in the browser', { timeout: 180000 }, async (t) => { await session(t, 'tn15b', TEXT); });
 
 // The jukebox's "Airstrike" through Web Audio, against a --wav recording of the same steps.
-test('graphics edition plays music at the level of a headless recording', async (t) => {
+test('graphics edition plays music at the level of a headless recording', { timeout: 120000 }, async (t) => {
   const steps = [{ key: 'Enter' }, { wait: 1200 }, { key: 'Enter' }, { wait: 1200 },
     { click: [535, 365] }, { wait: 1200 }, { click: [52, 197] }];
   const listenFrom = 1, listenTo = 5;  // seconds after the tune's click

@@ -30,6 +30,7 @@ const CLICK_HOLD_MS = 80;
 //   {wait: ms}
 //   {shot: 'name'}          a settled screen that both hosts must show alike
 //   {reload: true}          the page is reloaded / the headless run quits and a new one starts
+//   {saved: 'NAME'}         the file the program has just saved is offered for download alike
 // Each run between reloads becomes one headless script.
 export function headlessScripts(steps) {
   const scripts = [[]];

@@ -24,4 +24,5 @@ fi
 
 scripts/web.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-TN_CHROMIUM=$(command -v chromium) node --test tests/web/*.test.mjs
+# A page that hangs must not hang the suite: the tests have their own time-outs, this is the last.
+TN_CHROMIUM=$(command -v chromium) timeout 900 node --test tests/web/*.test.mjs

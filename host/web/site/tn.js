@@ -16,6 +16,7 @@
   const BACKUP = 'tavir-nolke-dir-backup';  // localStorage: files saved while the page closed
   const PERSIST_MS = 1000;
 
+  let ready = false;      // the compiled program is loaded
   let running = false;
   let closing = false;
   let ended = false;
@@ -34,6 +35,7 @@
   }
 
   function layout() {
+    if (!ready) return;
     const size = stageSize();
     const key = size.w + 'x' + size.h + ':' + canvas.width;
     if (key === layoutKey) return;
@@ -65,7 +67,7 @@
     if (!ended) requestAnimationFrame(onAnimationFrame);
   }
 
-  window.addEventListener('resize', layout);
+  new ResizeObserver(layout).observe(stage);
   document.addEventListener('fullscreenchange', layout);
 
   function toggleFullscreen() {
@@ -391,6 +393,7 @@
     },
     preRun: [prepareFiles],
     onRuntimeInitialized: () => {
+      ready = true;
       if (ended) return;
       running = true;
       stage.focus();
@@ -409,6 +412,28 @@
   };
 
   $('restart').addEventListener('click', () => persist(false, () => location.reload()));
+
+  // A TN15.DAT dropped on the page is kept as the reader's own pack and read from the start.
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    document.body.classList.remove('dropping');
+    if (!e.dataTransfer.files.length) return;
+    try {
+      await TnPacks.keepOwn(e.dataTransfer.files[0]);
+      if (running) {
+        Module._tn_web_leave();
+        Module.wakeMachine();
+      }
+      persist(false, () => location.reload());
+    } catch (error) {
+      $('notice').textContent = error.message;
+    }
+  });
 
   // Leaving the page is closing the window: the program leaves in order (it saves what it saves
   // on its way out) before the page goes.
