@@ -103,10 +103,10 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0x489f76cd},
+    {"AAA6.PCX", 0xeceaafb8},
     {"TN15.PCX", 0x3645fb7c},
-    {"TN15_3.PCX", 0x440fc724},
-    {"PROBA3.PCX", 0xf1b4fec4},
+    {"TN15_3.PCX", 0xa931a562},
+    {"PROBA3.PCX", 0xe32163c1},
     {"AAA7.PCX", 0x8aa2f620},
     {"C1.PCX", 0x664938f0},
     {"SCROLL2.PCX", 0x38e756a6},

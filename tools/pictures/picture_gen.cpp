@@ -61,18 +61,22 @@ bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std:
     out.seed = static_cast<uint32_t>(seed);
     for (const char* key : {"scene", "size", "seed"}) values.erase(key);
     if (scene->lettered) {
+        // Pixel scenes letter in the magazine's own hand; the others still name console fonts.
+        const bool fonts = scene->paint_pixels == nullptr;
         for (const char* key : {"title", "title-font", "subtitle-font"})
-            if (!values.contains(key)) {
+            if (!values.contains(key) && (fonts || std::string_view(key) == "title")) {
                 error = where + "the scene " + out.scene + " needs " + key;
                 return false;
             }
         out.title = values["title"];
         out.subtitle = values["subtitle"];
         const std::filesystem::path folder = recipe.parent_path();
-        if (!art::LoadLettering(folder / values["title-font"], out.title_font, error) ||
-            !art::LoadLettering(folder / values["subtitle-font"], out.subtitle_font, error))
+        if (fonts && (!art::LoadLettering(folder / values["title-font"], out.title_font, error) ||
+                      !art::LoadLettering(folder / values["subtitle-font"], out.subtitle_font, error)))
             return false;
-        for (const char* key : {"title", "subtitle", "title-font", "subtitle-font"}) values.erase(key);
+        for (const char* key : {"title", "subtitle"}) values.erase(key);
+        if (fonts)
+            for (const char* key : {"title-font", "subtitle-font"}) values.erase(key);
     }
     if (!values.empty()) {
         error = where + "unknown key " + values.begin()->first;

@@ -22,52 +22,6 @@ void Letter(Picture& p, const SceneRecipe& r, double y, double scale, double sub
     DrawGoldText(p, r.subtitle_font, r.subtitle, (p.width - sw) / 2, sy, subtitle_scale, subtitle_scale);
 }
 
-// A castle on a hill at dusk, above a lake, between pines.
-void Dusk(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, k = w / 640;
-    const int horizon = static_cast<int>(h * 0.74);
-    const Colour sky[] = {Hex(0x120833), Hex(0x3A1458), Hex(0x8A2A62), Hex(0xE0643A), Hex(0xFFC070)};
-    FillSky(p, sky, 0, horizon);
-    Random random(r.seed);
-    ScatterStars(p, random, static_cast<int>(160 * k), static_cast<int>(h * 0.3), 0.7);
-    Glow(p, w * 0.3, h * 0.64, w * 0.5, Hex(0x5A2A10));
-    Coverage sun(p.width, p.height);
-    AddEllipse(sun, w * 0.3, h * 0.63, w * 0.055, w * 0.055);
-    CompositeSolid(p, sun, Hex(0xFFE8A0));
-    const auto layer = [&](Colour top, Colour bottom, double base, double amp, double cell, uint32_t seed) {
-        DrawRidge(p, base, amp, cell, r.seed + seed, [&](int, int y) {
-            return Mix(top, bottom, std::clamp((y - (base - amp)) / (h - base + amp), 0.0, 1.0));
-        });
-    };
-    layer(Hex(0xB0587A), Hex(0x8A4070), h * 0.6, h * 0.16, 170 * k, 1);
-    layer(Hex(0x6A2A5A), Hex(0x4A1A44), h * 0.66, h * 0.12, 120 * k, 2);
-    const double castle_x = w * 0.72;
-    const double hill = RidgeHeight(castle_x, h * 0.71, h * 0.05, 90 * k, r.seed + 3);
-    Coverage castle(p.width, p.height);
-    AddCastle(castle, castle_x, hill + 3 * k, h * 0.13);
-    CompositeSolid(p, castle, Hex(0x1E0C22));
-    Coverage windows(p.width, p.height);
-    AddCastleWindows(windows, castle_x, hill + 3 * k, h * 0.13);
-    CompositeSolid(p, windows, Hex(0xFFC860));
-    layer(Hex(0x2A1030), Hex(0x1A0A20), h * 0.72, h * 0.05, 90 * k, 3);
-    ReflectWater(p, horizon, Hex(0x10081E), 0.35, r.seed);
-    Coverage trees(p.width, p.height);
-    for (int i = 0; i < 9; ++i) {
-        const double x = i < 5 ? w * (0.01 + 0.045 * i) : w * (0.84 + 0.045 * (i - 5));
-        // One draw a statement: the order of a call's arguments is up to the compiler.
-        const double shift = random.Between(-6, 6) * k;
-        const double ground = h * (0.86 + 0.03 * random.Next());
-        AddPine(trees, x + shift, ground, h * random.Between(0.15, 0.27));
-    }
-    const double shore_left[] = {0, 0.26}, shore_right[] = {0.76, 1.0};
-    for (const double* s : {shore_left, shore_right}) {
-        const Point bank[] = {{w * s[0], h}, {w * s[0], h * 0.86}, {w * (s[0] + s[1]) / 2, h * 0.83}, {w * s[1], h * 0.88}, {w * s[1], h}};
-        AddPolygon(trees, bank);
-    }
-    CompositeSolid(p, trees, Hex(0x0A040C));
-    Letter(p, r, h * 0.06, 3 * k, 2 * k);
-}
-
 // A torchlit stone corridor, a bright doorway at its end.
 void Dungeon(Picture& p, const SceneRecipe& r) {
     const double w = p.width, h = p.height;
@@ -134,140 +88,6 @@ void Dungeon(Picture& p, const SceneRecipe& r) {
         CompositeSolid(p, flame, Hex(0xFFE080));
     }
     Letter(p, r, h * 0.05, 3 * w / 640, 2 * w / 640);
-}
-
-// A castle on a cliff by the sea under the full moon.
-void Moonlit(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, k = w / 640;
-    const int horizon = static_cast<int>(h * 0.7);
-    const Colour sky[] = {Hex(0x02030E), Hex(0x0A1238), Hex(0x1E2A66), Hex(0x3A4688)};
-    FillSky(p, sky, 0, horizon);
-    Random random(r.seed);
-    ScatterStars(p, random, static_cast<int>(420 * k * k), horizon, 1.0);
-    const double mx = w * 0.68, my = h * 0.26;
-    DrawMoon(p, mx, my, h * 0.1, Hex(0xF4F0D8), r.seed);
-    for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double cloud = Fbm(x * 0.5, y * 1.6, 70 * k, 5, r.seed + 4);
-            const double band = std::exp(-std::pow((y - h * 0.45) / (h * 0.12), 2));
-            const double a = std::clamp((cloud - 0.5) * 3, 0.0, 1.0) * band;
-            const double lit = std::clamp(1.2 - std::hypot(x - mx, y - my) / (w * 0.35), 0.2, 1.0);
-            p.Blend(x, y, Mix(Hex(0x141A3A), Hex(0xB0B4D0), lit * 0.6), a * 0.85);
-        }
-    ReflectWater(p, horizon, Hex(0x050A20), 0.45, r.seed + 2);
-    for (int y = horizon; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const double spread = w * 0.02 + (y - horizon) * 0.35;
-            const double path = std::exp(-std::pow((x - mx) / spread, 2));
-            const double sparkle = std::clamp((Fbm(x * 0.3, y * 3, 5, 2, r.seed + 8) - 0.45) * 4, 0.0, 1.0);
-            p.Blend(x, y, Hex(0xF0ECD0), path * sparkle * 0.8);
-        }
-    Coverage cliff(p.width, p.height);
-    std::vector<Point> rock = {{0, h}, {0, h * 0.46}};
-    for (int i = 0; i <= 24; ++i) {
-        const double t = i / 24.0;
-        const double x = w * (0.08 + 0.34 * t);
-        const double y = h * (0.47 + 0.04 * std::sin(t * 7)) + (t > 0.7 ? (t - 0.7) * h * 1.2 : 0) + Fbm(x, 3, 12, 3, r.seed) * h * 0.04;
-        rock.push_back({x, y});
-    }
-    rock.push_back({w * 0.46, h});
-    AddPolygon(cliff, rock);
-    CompositeSolid(p, cliff, Hex(0x05060F));
-    Coverage castle(p.width, p.height);
-    AddCastle(castle, w * 0.2, h * 0.48, h * 0.2);
-    CompositeSolid(p, castle, Hex(0x05060F));
-    Coverage windows(p.width, p.height);
-    AddCastleWindows(windows, w * 0.2, h * 0.48, h * 0.2);
-    CompositeSolid(p, windows, Hex(0xFFD070));
-    Letter(p, r, h * 0.66, 2.5 * k, 1.5 * k);
-}
-
-// Dice on a map, on the gaming table.
-void Dice(Picture& p, const SceneRecipe& r) {
-    const double w = p.width, h = p.height, k = w / 320;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) p.At(x, y) = Wood(x / k, y / k, r.seed);
-    Coverage sheet(p.width, p.height);
-    const Point paper[] = {{w * 0.04, h * 0.3}, {w * 0.6, h * 0.22}, {w * 0.66, h * 0.98}, {w * 0.08, h * 1.05}};
-    AddPolygon(sheet, paper);
-    CompositeSolid(p, Shifted(sheet, static_cast<int>(4 * k), static_cast<int>(4 * k)), Hex(0x2A1808));
-    Composite(p, sheet, [&](int x, int y) {
-        Colour c = Parchment(x / k, y / k, r.seed + 2);
-        const double line = std::fmod(y / k + x / k * 0.14, 12.0);
-        if (line < 0.9 && x > w * 0.1) c = Mix(c, Hex(0x6A5030), 0.5);
-        return c;
-    });
-    Glow(p, w * 0.75, h * 0.2, w * 0.6, Hex(0x3A2A18));
-    // A twenty-sided die: a hexagon outline cut into shaded triangles.
-    const double cx = w * 0.72, cy = h * 0.56, R = h * 0.25;
-    Point hex[6];
-    for (int i = 0; i < 6; ++i) {
-        const double a = std::numbers::pi / 3 * i - std::numbers::pi / 2;
-        hex[i] = {cx + R * std::cos(a), cy + R * std::sin(a)};
-    }
-    Coverage shadow(p.width, p.height);
-    AddEllipse(shadow, cx + R * 0.25, cy + R * 0.95, R * 1.05, R * 0.28);
-    CompositeSolid(p, shadow, Scale(Hex(0x1A0E06), 0.8));
-    const Point inner[3] = {{cx, cy - R * 0.5}, {cx + R * 0.46, cy + R * 0.3}, {cx - R * 0.46, cy + R * 0.3}};
-    const struct {
-        Point a, b, c;
-        double light;
-    } faces[] = {
-        {inner[0], inner[1], inner[2], 1.0},
-        {hex[0], inner[0], hex[5], 0.78}, {hex[0], hex[1], inner[0], 0.85}, {hex[1], inner[1], inner[0], 0.7},
-        {hex[1], hex[2], inner[1], 0.55}, {hex[2], hex[3], inner[1], 0.42}, {hex[3], inner[2], inner[1], 0.5},
-        {hex[3], hex[4], inner[2], 0.38}, {hex[4], hex[5], inner[2], 0.62}, {hex[5], inner[0], inner[2], 0.74},
-    };
-    for (const auto& f : faces) {
-        Coverage face(p.width, p.height);
-        const Point tri[] = {f.a, f.b, f.c};
-        AddPolygon(face, tri);
-        CompositeSolid(p, face, Scale(Hex(0xD02030), f.light));
-    }
-    Coverage edges(p.width, p.height);
-    for (int i = 0; i < 6; ++i) {
-        const Point e[] = {hex[i], hex[(i + 1) % 6]};
-        AddStroke(edges, e, 1.2 * k);
-    }
-    for (int i = 0; i < 3; ++i) {
-        const Point e[] = {inner[i], inner[(i + 1) % 3]};
-        AddStroke(edges, e, 1.0 * k);
-    }
-    CompositeSolid(p, edges, Hex(0xFF8080));
-    Coverage twenty(p.width, p.height);
-    AddText(twenty, r.subtitle_font, "20", cx - 8 * k, cy - 9 * k, k, k);
-    CompositeSolid(p, twenty, Hex(0xFFF0D0));
-    // A six-sided die in ivory.
-    const double dx = w * 0.42, dy = h * 0.74, s = h * 0.15;
-    const Point top[] = {{dx, dy - s}, {dx + s, dy - s * 1.45}, {dx + s * 1.9, dy - s * 1.05}, {dx + s * 0.9, dy - s * 0.6}};
-    const Point left[] = {{dx, dy - s}, {dx + s * 0.9, dy - s * 0.6}, {dx + s * 0.9, dy + s * 0.4}, {dx, dy}};
-    const Point right[] = {{dx + s * 0.9, dy - s * 0.6}, {dx + s * 1.9, dy - s * 1.05}, {dx + s * 1.9, dy - s * 0.05}, {dx + s * 0.9, dy + s * 0.4}};
-    Coverage cube_shadow(p.width, p.height);
-    AddEllipse(cube_shadow, dx + s, dy + s * 0.3, s * 1.2, s * 0.3);
-    CompositeSolid(p, cube_shadow, Scale(Hex(0x1A0E06), 0.7));
-    const struct {
-        std::span<const Point> poly;
-        double light;
-    } cube[] = {{top, 1.0}, {left, 0.72}, {right, 0.52}};
-    for (const auto& f : cube) {
-        Coverage face(p.width, p.height);
-        AddPolygon(face, f.poly);
-        CompositeSolid(p, face, Scale(Hex(0xF4ECD8), f.light));
-    }
-    // Pips placed in each face's own coordinates: 1 on top, 2 on the left, 3 on the right.
-    Coverage pips(p.width, p.height);
-    const auto pip = [&](std::span<const Point> f, double u, double v, double size) {
-        const Point c{f[0].x + u * (f[1].x - f[0].x) + v * (f[3].x - f[0].x),
-                      f[0].y + u * (f[1].y - f[0].y) + v * (f[3].y - f[0].y)};
-        AddEllipse(pips, c.x, c.y, size, size * 0.8);
-    };
-    pip(top, 0.5, 0.5, s * 0.12);
-    pip(left, 0.28, 0.3, s * 0.1);
-    pip(left, 0.72, 0.7, s * 0.1);
-    for (double t : {0.22, 0.5, 0.78}) pip(right, t, t, s * 0.09);
-    CompositeSolid(p, pips, Hex(0x201818));
-    const double tw = TextWidth(r.title_font, r.title, 1.5 * k);
-    DrawGoldText(p, r.title_font, r.title, (w - tw) / 2, h * 0.03, 1.5 * k, 1.2 * k);
 }
 
 // A dragon crossing the setting sun over the mountains.
@@ -396,8 +216,8 @@ void TreasureMap(Picture& p, const SceneRecipe& r) {
 }
 
 constexpr SceneEntry kTitleScenes[] = {
-    {"dusk", Dusk, nullptr, true},          {"dungeon", Dungeon, nullptr, true}, {"moonlit", Moonlit, nullptr, true},
-    {"dice", Dice, nullptr, true},          {"dragon", Dragon, nullptr, true},   {"map", TreasureMap, nullptr, true},
+    {"dusk", nullptr, PaintDusk, true},          {"dungeon", Dungeon, nullptr, true}, {"moonlit", nullptr, PaintMoonlit, true},
+    {"dice", nullptr, PaintDice, true},          {"dragon", Dragon, nullptr, true},   {"map", TreasureMap, nullptr, true},
     {"scroll", nullptr, PaintWrittenScroll, false}, {"plan", nullptr, PaintDungeonPlan, false},
 };
 
