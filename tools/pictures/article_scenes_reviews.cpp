@@ -77,7 +77,10 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
             p.Set(x, y, Shade(astral, 4 * kLevel - d / 2 + (arm < 3 ? 12 : 0), x, y));
         }
     Dice dice(r.seed);
-    for (int i = 0; i < 16; ++i) p.Set(dice.Between(plane.x1, plane.x2), dice.Between(plane.y1, plane.y2), astral[4]);
+    for (int i = 0; i < 16; ++i) {
+        const int x = dice.Between(plane.x1, plane.x2), y = dice.Between(plane.y1, plane.y2);  // in this order
+        p.Set(x, y, astral[4]);
+    }
 
     // The fire elemental: a body of flame with arms raised, on a scorched field.
     const Window elemental = DrawCard(p, 36, 56, crimson, parchment, ink, red_gem, 5);
@@ -274,7 +277,10 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     Dice dice(r.seed);
     for (int y = 0; y < ground; ++y)
         for (int x = 0; x < w; ++x) p.Set(x, y, Shade(space, y * 2 * kLevel / ground, x, y));
-    for (int i = 0; i < 60; ++i) p.Set(dice.Between(0, w - 1), dice.Between(0, ground - 1), i % 5 ? space[2] : star);
+    for (int i = 0; i < 60; ++i) {
+        const int x = dice.Between(0, w - 1), y = dice.Between(0, ground - 1);  // in this order
+        p.Set(x, y, i % 5 ? space[2] : star);
+    }
     // The turtle: shell in plates, head and flippers.
     const XY t{56, 78};
     Mask turtle(w, h);

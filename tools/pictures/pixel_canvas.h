@@ -88,7 +88,8 @@ int Fractal(int x, int y, int cell, int octaves, uint32_t seed);
 int SquareRoot(int64_t value);  // rounded down
 int Distance(int dx, int dy);
 
-// A repeatable generator for scattering things (stars, stones, leaves).
+// A repeatable generator for scattering things (stars, stones, leaves). Draw once a statement or
+// declarator: two draws among one call's arguments come in the order the compiler picks.
 struct Dice {
     uint32_t state;
     explicit Dice(uint32_t seed) : state(seed * 2654435761u + 12345u) {}
