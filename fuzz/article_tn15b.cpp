@@ -1,6 +1,7 @@
-// Article members through the text edition: loaded into the line chain, read from the top and
-// from a bookmark's line, paged to the end and back, saved as a text file and its picture shown,
-// with the heap back to its figure after each article.
+// Article members through the text edition: loaded into the line chain from a bookmark's line
+// (the top among them), paged by a few of the reader's keys, at times saved as a text file (on a
+// full disk now and then) or its picture shown, with the heap back to its figure after the
+// article. The edition is started once; each input runs from a copy of that machine.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -12,42 +13,54 @@ namespace {
 
 constexpr int32_t kStartLines[] = {1, 2, 23, 500, 32767, 32768, 65536 + 3, -1, -40000, 0x7FFFFFFF};
 
+// Once the issue is written.
+fuzz::Prepared<tn15b::Tn15bState>& Started() {
+    static fuzz::Prepared<tn15b::Tn15bState> prepared(
+        [] {
+            MachineConfig config;
+            config.adlib = false;
+            config.vesa = false;
+            fuzz::RemoveFile("TN15B.CFG");
+            return config;
+        }(),
+        [](Machine& m) {
+            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
+            auto state = std::make_unique<tn15b::Tn15bState>(m);
+            ReadPackDirectory(m, state->pack);
+            tn15b::StartUp(*state, {"S", "V", "1"});
+            return state;
+        });
+    return prepared;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz::key;
+    static fuzz::FuzzedPack pack;
+    fuzz::Prepared<tn15b::Tn15bState>& prepared = Started();
     const fuzz::Input input = fuzz::SplitOptions(data, size);
     const std::vector<uint8_t>& items = fuzz::ArticleItems();
     const uint8_t item = items[input.options % items.size()];
-    const int32_t start_line = kStartLines[(input.options >> 4) % std::size(kStartLines)];
+    const uint8_t variant = static_cast<uint8_t>(input.options >> 4);
+    const int32_t start_line = kStartLines[variant % std::size(kStartLines)];
     const std::string member = fuzz::ArticleMemberName(item);
-    fuzz::WriteIssueWith(member, input.bytes);
-    fuzz::RemoveFile("TN15B.CFG");
+    pack.Put(member, input.bytes);
 
-    MachineConfig config;
-    config.adlib = false;
-    config.vesa = false;
-    MachinePtr m = fuzz::NewMachine(config);
-    std::vector<fuzz::TimedKey> keys = {{300, kSpace}};
-    uint32_t at = fuzz::AddKeys(keys, 1000, 150,
-                                {kEnd, kPgUp, kUp, kHome, kPgDn, kPgDn, kDown, CtrlF(1),
-                                 Letter('p'), Letter('k'), kSpace, kEsc});
-    at = fuzz::AddKeys(keys, at + 500, 150, {kDown, kEnd, kUp, kEsc});
-    fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    fuzz::Run(*m, [&](Machine& machine) {
-        auto state = std::make_unique<tn15b::Tn15bState>(machine);
-        ReadPackDirectory(machine, state->pack);
-        tn15b::StartUp(*state, {"S", "V", "1"});
+    Machine& m = prepared.Fresh(fuzz::DiskRoom(static_cast<uint8_t>(size)));
+    std::vector<fuzz::TimedKey> keys;
+    fuzz::AddKeys(keys, 100, 150, fuzz::ReaderKeys(size, variant, {Letter('p'), Letter('k')}));
+    fuzz::FeedTimedKeys(m, keys, 100 + 150 * static_cast<uint32_t>(keys.size()) + 2000);
+    tn15b::Tn15bState& state = prepared.state();
+    fuzz::Run(m, [&](Machine& machine) {
+        ReadPackDirectory(machine, state.pack);
         const uint32_t heap_before = HeapMemAvail(machine);
         const bool saving = kIssueContent[item].kind != ItemKind::Story;
         fuzz::Note(machine, "started, item " + std::to_string(item));
-        tn15b::OpenArticle(*state, member, item, saving, 1);
-        fuzz::Note(machine, "article read from the top");
-        if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");
-        if (CurrentVideoMode(machine) != 3) fuzz::Finding("not back in text mode");
-        tn15b::OpenArticle(*state, member, item, saving, start_line);
+        tn15b::OpenArticle(state, member, item, saving, start_line);
         fuzz::Note(machine, "article read from line " + std::to_string(start_line));
         if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after an article");
+        if (CurrentVideoMode(machine) != 3) fuzz::Finding("not back in text mode");
     });
     return 0;
 }

@@ -2,6 +2,7 @@
 // fresh headless machine per input, scripted keys, and the outcomes that count as findings.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +24,24 @@
 #include "tests/support/run_on_machine.h"
 
 namespace fuzz {
+
+namespace key {
+constexpr uint16_t kEnter = 0x1C0D;
+constexpr uint16_t kEsc = 0x011B;
+constexpr uint16_t kSpace = 0x3920;
+constexpr uint16_t kUp = 0x4800;
+constexpr uint16_t kDown = 0x5000;
+constexpr uint16_t kLeft = 0x4B00;
+constexpr uint16_t kRight = 0x4D00;
+constexpr uint16_t kHome = 0x4700;
+constexpr uint16_t kEnd = 0x4F00;
+constexpr uint16_t kPgUp = 0x4900;
+constexpr uint16_t kPgDn = 0x5100;
+constexpr uint16_t kF1 = 0x3B00;
+constexpr uint16_t AltF(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
+constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>((0x5D + n) << 8); }
+constexpr uint16_t Letter(char c) { return static_cast<uint16_t>(c); }
+}  // namespace key
 
 // Removed again when the process ends through exit(); libFuzzer itself ends without, so runs are
 // best given a TMPDIR of their own (scripts/fuzz-short.sh does).
@@ -55,14 +75,16 @@ inline MachinePtr NewMachine(MachineConfig config = {}) {
     config.virtual_clock = true;
     config.flush_files = false;  // the files are thrown away; fsync would cost most of a run
     config.seed_set = true;
+    config.flush_files = false;  // a run's files need not survive a power cut
     if (config.time_limit_ms == 0) config.time_limit_ms = 600'000;
     return CreateMachine(config);
 }
 
 // Keys pushed one every `interval_ms` of machine time from `start_ms`, then the orderly leave.
+// Times count from the machine's present time.
 inline void FeedKeys(Machine& m, const std::vector<uint16_t>& keys, uint32_t interval_ms = 100,
                      uint32_t start_ms = 50) {
-    uint64_t at_us = uint64_t{start_ms} * 1000;
+    uint64_t at_us = MachineTimeUs(m) + uint64_t{start_ms} * 1000;
     for (uint16_t key : keys) {
         ScheduleHostWork(m, at_us, [key](Machine& machine) { PushKey(machine, key); });
         at_us += uint64_t{interval_ms} * 1000;
@@ -78,8 +100,9 @@ struct TimedKey {
     bool left = false;   // left button down after the step
 };
 inline void FeedTimedKeys(Machine& m, const std::vector<TimedKey>& keys, uint32_t leave_ms) {
+    const uint64_t now_us = MachineTimeUs(m);
     for (const TimedKey& k : keys) {
-        ScheduleHostWork(m, uint64_t{k.at_ms} * 1000, [k](Machine& machine) {
+        ScheduleHostWork(m, now_us + uint64_t{k.at_ms} * 1000, [k](Machine& machine) {
             if (k.key != 0) {
                 PushKey(machine, k.key);
                 return;
@@ -88,7 +111,27 @@ inline void FeedTimedKeys(Machine& m, const std::vector<TimedKey>& keys, uint32_
             SetHostButtons(machine, k.left, false);
         });
     }
-    ScheduleHostWork(m, uint64_t{leave_ms} * 1000, [](Machine& machine) { RequestLeave(machine); });
+    ScheduleHostWork(m, now_us + uint64_t{leave_ms} * 1000, [](Machine& machine) { RequestLeave(machine); });
+}
+
+// Keys only, for a start that is to go on where it stopped.
+inline void PushKeysAt(Machine& m, const std::vector<TimedKey>& keys) {
+    const uint64_t now_us = MachineTimeUs(m);
+    for (const TimedKey& k : keys)
+        ScheduleHostWork(m, now_us + uint64_t{k.at_ms} * 1000,
+                         [k](Machine& machine) { PushKey(machine, k.key); });
+}
+
+// A few of the reader's keys for one input, picked by its size and options: each input pages
+// a little, the inputs together take every way. The program's own slower keys (`rare`: saving,
+// the picture) come with one input in four, then the leave with Esc.
+inline std::vector<uint16_t> ReaderKeys(size_t size, uint8_t variant, const std::vector<uint16_t>& rare) {
+    using namespace key;
+    static constexpr uint16_t kPaging[] = {kEnd, kPgUp, kUp, kHome, kPgDn, kDown, CtrlF(1), CtrlF(10)};
+    std::vector<uint16_t> keys = {kPaging[size % 8], kPaging[(size / 8 + variant) % 8]};
+    if ((size / 64 + variant) % 4 == 0 && !rare.empty()) keys.push_back(rare[(size / 256) % rare.size()]);
+    keys.push_back(kEsc);
+    return keys;
 }
 
 // A run of keys one every `interval_ms` from `start_ms`; returns the time after the last.
@@ -165,6 +208,34 @@ inline RunOutcome Run(Machine& m, const std::function<void(Machine&)>& body) {
     return outcome;
 }
 
+// A program started once on a machine of its own, up to where it reads the fuzzed file; each
+// input then runs from a copy of that machine and of the program's state, so that it costs only
+// what the program does with the input. The state keeps its address (the mouse handler's context).
+template <class State>
+class Prepared {
+public:
+    Prepared(MachineConfig config, const std::function<std::unique_ptr<State>(Machine&)>& start)
+        : machine_(NewMachine(config)) {
+        const RunOutcome outcome = Run(*machine_, [&](Machine& m) { state_ = start(m); });
+        if (!state_ || !outcome.reason.empty()) Finding("the prepared start failed: " + outcome.reason);
+        saved_ = std::make_unique<State>(*state_);
+        checkpoint_ = SaveCheckpoint(*machine_);
+    }
+    // The machine and the state as the start left them, with a disk that takes `disk_free_bytes`.
+    Machine& Fresh(uint64_t disk_free_bytes = UINT64_MAX) {
+        RestoreCheckpoint(*machine_, *checkpoint_, disk_free_bytes);
+        std::destroy_at(state_.get());
+        std::construct_at(state_.get(), *saved_);
+        return *machine_;
+    }
+    State& state() { return *state_; }
+
+private:
+    MachinePtr machine_;
+    std::unique_ptr<State> state_, saved_;
+    CheckpointPtr checkpoint_;
+};
+
 // ---- a whole issue for both editions ----------------------------------------------------
 
 using fixture::ArticleMemberName;
@@ -194,6 +265,40 @@ inline void WriteIssueWith(const std::string& name, std::span<const uint8_t> byt
     fixture::WriteFile(WorkDir() / "TN15.DAT", fixture::BuildPack(members));
 }
 
+// TN15.DAT of the issue laid out so that an input rewrites only the directory and the bytes of
+// one member, which then lie after all the others (a member may lie anywhere in a pack).
+class FuzzedPack {
+public:
+    FuzzedPack() : members_(IssueMembers()), pack_(fixture::BuildPack(members_)) {
+        fixture::WriteFile(WorkDir() / "TN15.DAT", pack_);
+    }
+    // The issue with `name` (one of its members) holding `bytes`.
+    void Put(const std::string& name, std::span<const uint8_t> bytes) {
+        const uint32_t directory_bytes = kPackHeaderBytes + kPackEntryBytes * static_cast<uint32_t>(members_.size());
+        std::vector<uint8_t> directory(pack_.begin(), pack_.begin() + directory_bytes);
+        for (size_t i = 0; i < members_.size(); ++i) {
+            if (members_[i].name != name) continue;
+            uint8_t* entry = directory.data() + kPackHeaderBytes + kPackEntryBytes * i + 1 + kMaxMemberName;
+            PutLong(entry, static_cast<uint32_t>(pack_.size()));
+            PutLong(entry + 4, static_cast<uint32_t>(bytes.size()));
+        }
+        const std::string path = (WorkDir() / "TN15.DAT").string();
+        const int fd = open(path.c_str(), O_WRONLY);
+        if (fd < 0 || pwrite(fd, directory.data(), directory.size(), 0) != static_cast<ssize_t>(directory.size()) ||
+            pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(pack_.size())) != static_cast<ssize_t>(bytes.size()) ||
+            ftruncate(fd, static_cast<off_t>(pack_.size() + bytes.size())) != 0)
+            Finding("cannot write " + path);
+        close(fd);
+    }
+
+private:
+    static void PutLong(uint8_t* at, uint32_t value) {
+        for (int k = 0; k < 4; ++k) at[k] = static_cast<uint8_t>(value >> (8 * k));
+    }
+    std::vector<fixture::Member> members_;
+    std::vector<uint8_t> pack_;
+};
+
 inline void WriteIssue() {
     fixture::WriteFile(WorkDir() / "TN15.DAT", fixture::BuildPack(IssueMembers()));
 }
@@ -201,6 +306,16 @@ inline void WriteIssue() {
 inline const std::vector<uint8_t>& ArticleItems() {
     static const std::vector<uint8_t> items = fixture::ArticleItems();
     return items;
+}
+
+// The room on the disk for a run: as much as the host has mostly, sometimes none or a little,
+// so that the programs meet a full disk in the middle of a file.
+inline uint64_t DiskRoom(uint8_t choice) {
+    switch (choice % 8) {
+        case 0: return 0;
+        case 1: return 100;
+        default: return UINT64_MAX;
+    }
 }
 
 // The first byte of an input chooses variants; the rest is the file.
@@ -213,22 +328,5 @@ inline Input SplitOptions(const uint8_t* data, size_t size) {
     return {data[0], std::span<const uint8_t>(data + 1, size - 1)};
 }
 
-namespace key {
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kLeft = 0x4B00;
-constexpr uint16_t kRight = 0x4D00;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kEnd = 0x4F00;
-constexpr uint16_t kPgUp = 0x4900;
-constexpr uint16_t kPgDn = 0x5100;
-constexpr uint16_t kF1 = 0x3B00;
-constexpr uint16_t AltF(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
-constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>((0x5D + n) << 8); }
-constexpr uint16_t Letter(char c) { return static_cast<uint16_t>(c); }
-}  // namespace key
 
 }  // namespace fuzz

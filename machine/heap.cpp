@@ -58,6 +58,21 @@ void InitHeap(Machine& m) {
     Poison(ArenaBytes(m), m.heap.size_bytes);
 }
 
+void CopyHeap(const HeapState& from, HeapState& to) {
+    const uint32_t from_bytes = static_cast<uint32_t>(from.arena.size() * kGranule);
+    const uint32_t to_bytes = static_cast<uint32_t>(to.arena.size() * kGranule);
+    auto* from_arena = reinterpret_cast<uint8_t*>(const_cast<uint64_t*>(from.arena.data()));
+    Unpoison(from_arena, from_bytes);
+    Unpoison(reinterpret_cast<uint8_t*>(to.arena.data()), to_bytes);
+    to.arena = from.arena;  // the same size: the blocks the program holds keep their addresses
+    to.size_bytes = from.size_bytes;
+    to.free_list = from.free_list;
+}
+
+void PoisonFreeHeap(Machine& m) {
+    for (const FreeBlock& b : m.heap.free_list) Poison(ArenaBytes(m) + b.offset, b.size_bytes);
+}
+
 }  // namespace pc
 
 void* HeapAlloc(Machine& m, uint32_t size_bytes) {

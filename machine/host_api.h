@@ -61,6 +61,19 @@ struct RunOutcome {
 // Runs the program on the calling thread until it returns or halts.
 RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::string>& args);
 
+// A copy of the machine between two runs (no file open), to start many runs from one prepared
+// state: the fuzz targets start a program once and give each input the machine as it was.
+struct MachineCheckpoint;
+struct MachineCheckpointDeleter {
+    void operator()(MachineCheckpoint* c) const;
+};
+using CheckpointPtr = std::unique_ptr<MachineCheckpoint, MachineCheckpointDeleter>;
+CheckpointPtr SaveCheckpoint(Machine& m);
+// Everything as saved, machine time included; input, host work and a leave request are dropped.
+// The disk then takes `disk_free_bytes` more (as MachineConfig::disk_free_bytes).
+void RestoreCheckpoint(Machine& m, const MachineCheckpoint& checkpoint,
+                       uint64_t disk_free_bytes = UINT64_MAX);
+
 // Asks the program to leave in order (window closed, signal, script `quit`).
 void RequestLeave(Machine& m);
 

@@ -395,6 +395,10 @@ void RemoveStaleTemporaries(Machine& m);
 
 // heap.cpp
 void InitHeap(Machine& m);
+// The arena copied out of or into the machine past the poisoning of its free parts, which
+// PoisonFreeHeap puts back.
+void CopyHeap(const HeapState& from, HeapState& to);
+void PoisonFreeHeap(Machine& m);
 
 // call_log.cpp
 void LogCall(Machine& m, const char* service, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0);

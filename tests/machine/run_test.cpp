@@ -221,3 +221,48 @@ TEST(FrameFeed, NewFrameOnlyWhenTheScreenChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run from a checkpoint finds the heap, the video mode, the time and the disk as saved, and
+// its blocks at the same addresses; what the run before it did is gone.
+TEST(Checkpoint, EveryRunStartsFromTheSavedMachine) {
+    MachinePtr m = NewMachine("disk=0");
+    uint8_t* kept = nullptr;
+    RunOnMachine(*m, [&](Machine& mm) {
+        kept = static_cast<uint8_t*>(HeapAlloc(mm, 1000));
+        kept[0] = 7;
+        SetVideoMode(mm, 0x13);
+    });
+    const uint32_t free_bytes = HeapMemAvail(*m);
+    const uint64_t saved_us = MachineTimeUs(*m);
+    const CheckpointPtr checkpoint = SaveCheckpoint(*m);
+    for (uint64_t disk : {uint64_t{0}, uint64_t{3}, UINT64_MAX}) {
+        SCOPED_TRACE(disk);
+        RestoreCheckpoint(*m, *checkpoint, disk);
+        EXPECT_EQ(HeapMemAvail(*m), free_bytes);
+        EXPECT_EQ(MachineTimeUs(*m), saved_us);
+        RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+            EXPECT_EQ(CurrentVideoMode(mm), 0x13);
+            EXPECT_EQ(kept[0], 7);
+            kept[0] = 9;
+            HeapFree(mm, kept, 1000);
+            EXPECT_NE(HeapAlloc(mm, 5000), nullptr);
+            SetVideoMode(mm, 3);
+            const DosHandle file = DosCreate(mm, "OUT.TXT");
+            const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+            EXPECT_EQ(DosWrite(mm, file, bytes), static_cast<int32_t>(std::min<uint64_t>(disk, 5)));
+            DosClose(mm, file);
+            ScheduleHostWork(mm, MachineTimeUs(mm) + 1'000'000, [](Machine& later) { RequestLeave(later); });
+        });
+        EXPECT_EQ(outcome.exit_code, 0);
+    }
+    RestoreCheckpoint(*m, *checkpoint);
+    RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+        EXPECT_EQ(kept[0], 7);
+        for (int i = 0; i < 2000; ++i) KeyPressed(mm);  // the leave scheduled before is gone
+    });
+    EXPECT_FALSE(outcome.reader_asked);
+}
+
+}  // namespace
