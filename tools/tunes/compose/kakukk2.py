@@ -1,5 +1,5 @@
 """Kakukk2: a cheerful cuckoo. F major, 150 beats a minute (speed 5), oom-pah bass and chords,
-a chiptune arpeggio, a flute tune answered by the cuckoo."""
+a chiptune arpeggio, a flute tune answered by the cuckoo, and a trio in the dusk."""
 
 import bank
 from compose import arp_param, bass, hold_effect, melody, pads, root_of
@@ -9,8 +9,13 @@ KICK, SNARE, HAT, BASS, ARP, CHORD, LEAD, BIRD, PAD = range(9)
 
 song = Song('Kakukk2', 'Rigo', '''
 KAKUKK2.AMD: a cheerful cuckoo. F major, speed 5 at 50 Hz (16 rows a bar, 150 beats a minute).
+In the middle a trio in D minor, the forest at dusk: no drums, a held bass, the arpeggio
+slowed to a strike a beat, the flute low and the cuckoo calling from far (quieter, V).
+Rigo's ways: the chords broken into an arpeggio on one channel (A), a voice that answers the
+tune (the cuckoo), half-sine arpeggio and bell (wave 1).
 Channels: 1 kick, 2 snare and toms, 3 hihat, 4 bass, 5 arpeggio, 6 piano off-beats,
-7 flute tune, 8 the cuckoo, 9 piano (with 6; an organ in the intro).
+7 flute tune, 8 the cuckoo, 9 piano (with 6; an organ in the intro and the trio).
+Form: intro, A A B B A A cuckoo verse x2, trio x4, B B cuckoo verse x2, A A, outro.
 ''')
 
 song.add('kick', bank.KICK)
@@ -20,12 +25,12 @@ song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 10}))
 song.add('tom', bank.TOM)
 song.add('crash', bank.CRASH.but('Crash', car={'level': 6}))
 song.add('bass', bank.PLUCKBASS.but('Pluck bass', car={'level': 4}))
-song.add('arp', bank.ARP.but('Arp blip', car={'level': 16}))
+song.add('arp', bank.ARP.but('Arp blip', mod={'wave': 1}, car={'level': 16, 'wave': 1}))
 song.add('piano', bank.PIANO.but('Piano', car={'level': 10}))
 song.add('flute', bank.FLUTE)
 song.add('cuckoo', bank.CUCKOO)
 song.add('pad', bank.ORGAN.but('Soft organ', car={'level': 20}, mod={'level': 24}))
-song.add('bell', bank.BELL.but('Bell', car={'level': 8}))
+song.add('bell', bank.BELL.but('Bell', mod={'wave': 1}, car={'level': 8, 'wave': 1}))
 song.add('clap', bank.CLAP.but('Clap', car={'level': 6}))
 song.add('rim', bank.RIM)
 song.add('harp', bank.HARP)
@@ -67,20 +72,20 @@ def oompah(p, names, start=0):
                  state=state)
 
 
-def arpeggio(p, names, start=0, octave=5):
+def arpeggio(p, names, start=0, octave=5, strike=4):
     for k, name in enumerate(names):
         row = start + 16 * k
-        for beat in range(4):
-            p.put(ARP, row + 4 * beat, root_of(name, octave), 'arp', arp_param(name))
-            hold_effect(p, ARP, row + 4 * beat + 1, 3, arp_param(name))
+        for beat in range(16 // strike):
+            p.put(ARP, row + strike * beat, root_of(name, octave), 'arp', arp_param(name))
+            hold_effect(p, ARP, row + strike * beat + 1, strike - 1, arp_param(name))
 
 
 def organ(p, names, start=0, state=None):
     pads(p, [CHORD, PAD], start, 16, names, 'pad', note('A3'), note('A4'), state=state)
 
 
-def cuckoo(p, row, high='C6', low='A5'):
-    p.put(BIRD, row, high, 'cuckoo')
+def cuckoo(p, row, high='C6', low='A5', far=False):
+    p.put(BIRD, row, high, 'cuckoo', 'V036' if far else None)
     p.put(BIRD, row + 2, low, 'cuckoo', 'D002')
     p.put(BIRD, row + 3, fx='D001')
     p.put(BIRD, row + 5, fx='X39')
@@ -165,10 +170,37 @@ cuckoo(outro, 56, 'C6', 'A5')
 outro.clear(SNARE, 56)
 grid(outro, SNARE, 'tt.mm.ll', HITS, 56)
 
+# The trio: dusk in the forest, D minor; the organ holds, the arpeggio strikes once a beat,
+# the flute sings low and the cuckoo calls from far away.
+T_CHORDS = [['Dm', 'Am', 'Bb', 'C'], ['Dm', 'Am', 'Gm', 'A'], ['Bb', 'F', 'Gm', 'Dm'],
+            ['Bb', 'C', 'F', 'C']]
+T_TUNE = ['A4:6 D5:2  C5:4 A4:4  Bb4:3 A4 G4:2 F4:2  G4:6 r:2',
+          'A4:6 D5:2  E5:4 C5:4  D5:3 C5 Bb4:2 G4:2  A4:6 r:2',
+          'F5:4 D5:2 Bb4:2  A4:4 C5:4  Bb4:2 D5:2 G5:4  F5:6 r:2',
+          'D5:2 F5:2 Bb5:4  G5:2 E5:2 C5:4  A4:2 C5:2 F5:4  E5:4 G5:4']
+trios = []
+for k in range(4):
+    p = song.pattern()
+    organ(p, T_CHORDS[k], state=state)
+    arpeggio(p, T_CHORDS[k], octave=4, strike=16 if k < 2 else 8)
+    for bar, name in enumerate(T_CHORDS[k]):
+        p.put(BASS, bar * 16, root_of(name, 2), 'subbass')
+        p.put(BASS, bar * 16 + 8, root_of(name, 2) + 7, 'subbass')
+    melody(p, LEAD, 0, T_TUNE[k], 'flute', unit=2)
+    if k < 3:
+        cuckoo(p, 24, 'F5', 'D5', far=True)
+        cuckoo(p, 56, 'E5', 'C#5' if k == 1 else 'C5', far=True)
+    if k == 3:
+        for bar in range(2, 4):
+            grid(p, HAT, 'h.h.h.h.h.h.h.o.', HITS, bar * 16)
+        grid(p, SNARE, '....s.......s...', HITS, 32)
+        grid(p, SNARE, 'tt..mm..ll..s.ss', HITS, 48)
+    trios.append(p)
+
 a1, a2 = patterns_a
 b1, b2 = patterns_b
 c1, c2 = breaks
-song.order = [intro, a1, a2, b1, b2, a1, a2, c1, c2, b1, b2, outro]
+song.order = [intro, a1, a2, b1, b2, a1, a2, c1, c2] + trios + [b1, b2, c1, c2, a1, a2, outro]
 
 if __name__ == '__main__':
     import sys
