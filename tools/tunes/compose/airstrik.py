@@ -1,8 +1,8 @@
 """Airstrike: sirens, falling bombs and a driving E minor march at 150 beats a minute."""
 
 import bank
-from compose import bass, hold_effect, melody, root_of
-from tracker import Song, grid
+from compose import bass, hold_effect, melody, pads, root_of
+from tracker import Song, grid, note
 
 KICK, SNARE, HAT, BASS, POW1, POW2, FX, LEAD, BOOM = range(9)
 
@@ -10,8 +10,14 @@ song = Song('Airstrike', 'Hertz', '''
 AIRSTRIK.AMD: an air strike. E minor, timer at 60 Hz and speed 6 (16 rows a bar, 150 beats a
 minute). The siren rises and falls with slides (U, D), the bombs whistle down (D) and land on an
 explosion; the power chords are accented with operator levels (L).
-Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords, 7 siren and bombs,
-8 lead, 9 explosions and toms.
+In the middle the all-clear: G major, the drums fall silent but for a snare roll that grows
+row by row (V), a brass chorale in three voices, the trumpet above.
+Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; brass and
+strings in open fifths; key scale level on the brass, the power chords and the lead (ksl), so
+the high notes are darker, as real brass; the lead in the quarter sine (wave 3).
+Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and brass, 7 siren,
+bombs and third brass voice, 8 lead, 9 explosions and toms.
+Form: alarm x2, A A B B A A second wave x2, all-clear x4, A A B B A A.
 ''')
 
 song.add('kick', bank.KICK_HARD)
@@ -19,16 +25,18 @@ song.add('snare', bank.SNARE)
 song.add('hat', bank.HAT.but('Hihat', car={'level': 8}))
 song.add('crash', bank.CRASH)
 song.add('bass', bank.SYNBASS.but('Synth bass', car={'level': 4}))
-song.add('power', bank.STAB.but('Power chord', mod={'level': 18, 'attack': 15}, car={'level': 6, 'attack': 15,
-                                                                                        'sustain': 5}, feedback=5))
+song.add('power', bank.STAB.but('Power chord', mod={'level': 18, 'attack': 15, 'ksl': 2},
+                                car={'level': 6, 'attack': 15, 'sustain': 5, 'ksl': 1}, feedback=5))
 song.add('siren', bank.SIREN.but('Siren', car={'level': 6}))
 song.add('whistle', bank.WHISTLE.but('Bomb whistle', car={'level': 8}))
-song.add('lead', bank.SAW.but('Lead', feedback=5, mod={'level': 18}, car={'level': 4}))
+song.add('lead', bank.SAW.but('Lead', feedback=5, mod={'level': 18, 'ksl': 2}, car={'level': 4, 'ksl': 1,
+                                                                                   'wave': 3}))
 song.add('boom', bank.BOOM.but('Explosion'))
 song.add('tom', bank.TOM)
 song.add('drone', bank.SUBBASS.but('Drone', car={'level': 4}))
 song.add('strings', bank.STRINGS.but('Alarm strings', car={'level': 12}))
-song.add('brass', bank.STAB.but('Brass', car={'level': 6}))
+song.add('brass', bank.STAB.but('Brass', mod={'ksl': 2, 'hold': True}, car={'level': 4, 'ksl': 1, 'hold': True,
+                                                                             'sustain': 2}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 8}))
 song.add('clap', bank.CLAP)
 song.add('rim', bank.RIM)
@@ -37,7 +45,8 @@ song.add('organ', bank.ORGAN)
 song.add('pad', bank.PAD)
 song.add('harp', bank.HARP)
 song.add('piano', bank.PIANO)
-song.add('flute', bank.FLUTE)
+song.add('trumpet', bank.STAB.but('Trumpet', mod={'ksl': 2, 'hold': True, 'vib': True, 'level': 16},
+                                  car={'level': 0, 'ksl': 1, 'hold': True, 'vib': True, 'sustain': 2}))
 song.add('arp', bank.ARP)
 song.add('kick2', bank.KICK)
 song.add('choir', bank.CHOIR)
@@ -176,10 +185,38 @@ for k in range(2):
             p.put(SNARE, row, 'D4', 'snare', 'V%03d' % (30 + (row - 48) * 2))
     bridges.append(p)
 
+# The all-clear: G major, a brass chorale in three voices under the trumpet; the snare rolls
+# quietly and grows into the last bar, where the march comes back.
+AC_CHORDS = [['G', 'D', 'Em', 'C'], ['G', 'D', 'C', 'D'], ['Em', 'Bm', 'C', 'G'], ['Am', 'D', 'B', 'B']]
+AC_TUNE = ['D5:4 G5:2 B5:2  A5:6 F#5:2  G5:3 E5 B4:2 G5:2  E5:8',
+           'D5:4 G5:2 B5:2  D6:6 A5:2  C6:3 B5 A5:2 G5:2  A5:8',
+           'B5:4 E6:2 D6:2  D6:6 B5:2  C6:3 B5 A5:2 E5:2  G5:8',
+           'A5:4 C6:2 E6:2  F#6:6 D6:2  D#6:8  B5:8']
+state = {}
+clears = []
+for k in range(4):
+    p = song.pattern()
+    pads(p, [POW1, POW2, FX], 0, 16, AC_CHORDS[k], 'brass', note('G3'), note('G4'), state=state)
+    for bar, name in enumerate(AC_CHORDS[k]):
+        p.put(BASS, bar * 16, root_of(name, 2), 'drone')
+    melody(p, LEAD, 0, AC_TUNE[k], 'trumpet', unit=2)
+    if k == 0:
+        p.put(HAT, 0, 'C4', 'crash')
+        p.put(BOOM, 0, 'E2', 'boom')
+    if k == 3:
+        for row in range(32, 64):
+            p.put(SNARE, row, 'D4', 'snare', 'V%03d' % (16 + (row - 32) * 47 // 31))
+        grid(p, BOOM, 'tmlm', HITS, 60)
+    else:
+        for bar in range(4):
+            grid(p, SNARE, 'g.g.g...g.g.g...', HITS, bar * 16)
+    clears.append(p)
+
 a1, a2 = mains
 b1, b2 = bombs
 c1, c2 = bridges
-song.order = [intro1, intro2, a1, a2, b1, b2, a1, a2, c1, c2, b1, b2, a1, a2]
+song.order = ([intro1, intro2, a1, a2, b1, b2, a1, a2, c1, c2] + clears +
+              [a1, a2, b1, b2, a1, a2])
 
 if __name__ == '__main__':
     import sys
