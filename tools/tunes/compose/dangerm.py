@@ -11,8 +11,14 @@ DANGERM.AMD: a dangerous mission. A minor, speed 7 at 50 Hz (16 rows a bar, 107 
 minute). The brass glides into its long notes (tone portamento, P), the strings swell and
 fade row by row (fine volume slides, X4y and X5y), and the three-bar phrase over B flat ends
 its pattern early (pattern break, B).
+In the middle the infiltration: the drums drop to ticks, the strings pluck, the glass bell
+sings the tune low, and a snare roll growing by volume steps (V) brings the chase back.
+Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; brass and
+strings in fifths; key scale level on the brass, the strings and the bass (ksl), so that the
+high notes are darker, as real instruments; the glass bell in the absolute sine (wave 2).
 Channels: 1 kick, 2 snare and rimshot, 3 hihat, 4 bass ostinato, 5-7 strings, 8 brass lead,
 9 pizzicato and bells.
+Form: intro, A A tension A A chase x2 tension, infiltration x3, chase x2, A A.
 ''')
 
 song.add('kick', bank.KICK)
@@ -20,13 +26,14 @@ song.add('snare', bank.SNARE.but('Snare', car={'level': 4}))
 song.add('rim', bank.RIM)
 song.add('hat', bank.HAT.but('Hihat', car={'level': 12}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 12}))
-song.add('bass', bank.BASS.but('Spy bass', car={'decay': 4, 'sustain': 8, 'level': 4}))
-song.add('strings', bank.STRINGS.but('Strings', car={'level': 8}))
-song.add('brass', bank.STAB.but('Brass', mod={'attack': 9, 'level': 20}, car={'attack': 11, 'level': 2},
+song.add('bass', bank.BASS.but('Spy bass', mod={'ksl': 1}, car={'decay': 4, 'sustain': 8, 'level': 4, 'ksl': 1}))
+song.add('strings', bank.STRINGS.but('Strings', mod={'ksl': 2}, car={'level': 8, 'ksl': 1}))
+song.add('brass', bank.STAB.but('Brass', mod={'attack': 9, 'level': 20, 'ksl': 2},
+                                car={'attack': 11, 'level': 2, 'ksl': 1},
                                 feedback=4).but(mod={'hold': True, 'vib': True},
                                                 car={'hold': True, 'vib': True, 'sustain': 2}))
 song.add('pizz', bank.HARP.but('Pizzicato', car={'decay': 6, 'release': 6, 'level': 6}))
-song.add('bell', bank.BELL.but('Glass bell', car={'level': 8}))
+song.add('bell', bank.BELL.but('Glass bell', mod={'wave': 2}, car={'level': 8, 'wave': 2}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
 song.add('tom', bank.TOM)
 song.add('piano', bank.PIANO)
@@ -148,9 +155,35 @@ for k in range(2):
 bridges[1].clear(SNARE, 56)
 grid(bridges[1], SNARE, 'ssttllss', HITS, 56)
 
+# The infiltration: quiet, the strings plucked, the bass in long notes, the glass bell with the
+# tune; the last two bars roll the snare up from nothing into the chase.
+I_CHORDS = [['Dm', 'Am', 'Dm', 'E'], ['F', 'E', 'F', 'E'], ['Dm', 'Am', 'Bb', 'E']]
+I_TUNE = ['D5:3 E5 F5:2 A5:2  E5:6 r:2  F5:3 G5 A5:2 D6:2  B5:6 r:2',
+          'C6:3 B5 A5:2 C6:2  B5:6 G#5:2  A5:3 B5 C6:2 F6:2  E6:6 r:2',
+          'F5:3 E5 D5:2 F5:2  E5:4 C5:4  D5:4 F5:4  E5:8']
+infiltration = []
+for k in range(3):
+    p = song.pattern()
+    staccato(p, I_CHORDS[k], state=state)
+    for bar, name in enumerate(I_CHORDS[k]):
+        p.put(BASS, bar * 16, root_of(name, 1), 'bass')
+        p.put(BASS, bar * 16 + 8, root_of(name, 1) + 7, 'bass')
+        grid(p, HAT, 'h...h...h...h...', HITS, bar * 16)
+        grid(p, SNARE, '............r...', HITS, bar * 16)
+    melody(p, PIZZ, 0, I_TUNE[k], 'bell', unit=2, rest_fx=())
+    if k == 0:
+        p.put(LEAD, 0, fx='X39')
+        p.put(LEAD, 1, fx='X39')
+    if k == 2:
+        p.clear(SNARE, 32)
+        for row in range(32, 64):
+            p.put(SNARE, row, 'D4', 'snare', 'V%03d' % (12 + (row - 32) * 51 // 31))
+        melody(p, LEAD, 48, 'E5:4 G#5:2 B5:2', 'brass', unit=2)
+    infiltration.append(p)
+
 v1, v2 = verses
 c1, c2 = bridges
-song.order = [intro, v1, v2, tension, v1, v2, c1, c2, tension, v1, v2]
+song.order = [intro, v1, v2, tension, v1, v2, c1, c2, tension] + infiltration + [c1, c2, v1, v2]
 
 if __name__ == '__main__':
     import sys
