@@ -11,8 +11,15 @@ RUNNIGHT.AMD: running through the night. A minor, timer at 56 Hz and speed 6 (16
 140 beats a minute). The pad is gated by volume steps (V), the sequencer line opens and closes
 its sound note by note with operator levels (L), the lead has an echo one beat behind (V), and
 the last pattern ends after its first half with a position jump back to the start (J).
+In the middle the empty road: C major, half-time kick, no snare, the pad held open, the bass
+in long notes and a new lead in long notes over the sequencer.
+Nyuszi's ways: four to the floor, every line in sixteenths, sounds that are not sine waves
+(the sequencer in the absolute sine, wave 2, the bass and the road lead in the quarter sine,
+wave 3), the gated pad and the echo a beat behind.
 Channels: 1 kick, 2 snare and clap, 3 hihat, 4 octave bass, 5-6 gated pad, 7 sequencer,
 8 lead, 9 echo.
+Form: intro, verse x2, chorus x2, verse x2, chorus x2, road x4, verse x2, breakdown, chorus x2,
+half a turnaround that jumps home.
 ''')
 
 song.add('kick', bank.KICK_HARD.but('Kick', feedback=2))
@@ -21,11 +28,13 @@ song.add('clap', bank.CLAP.but('Clap', car={'level': 4}))
 song.add('hat', bank.HAT.but('Hihat', car={'level': 12}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 10}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 6}))
-song.add('bass', bank.SYNBASS.but('Octave bass', car={'decay': 4, 'sustain': 6}))
+song.add('bass', bank.SYNBASS.but('Octave bass', car={'decay': 4, 'sustain': 6, 'wave': 3}))
 song.add('pad', bank.PAD.but('Night pad', mod={'attack': 12}, car={'attack': 12, 'level': 8}))
-song.add('seq', bank.ARP.but('Sequencer', mod={'level': 30}, car={'level': 6}))
+song.add('seq', bank.ARP.but('Sequencer', mod={'level': 30, 'wave': 2}, car={'level': 6, 'wave': 2}))
 song.add('lead', bank.LEAD.but('Night lead', car={'level': 2}))
 song.add('echo', bank.LEAD.but('Lead echo', car={'level': 10}))
+song.add('road', bank.LEAD.but('Road lead', mod={'level': 26, 'wave': 1}, car={'level': 4, 'wave': 3}))
+song.add('roadecho', bank.LEAD.but('Road echo', mod={'level': 26, 'wave': 1}, car={'level': 12, 'wave': 3}))
 song.add('tom', bank.TOM)
 song.add('strings', bank.STRINGS)
 song.add('bell', bank.BELL)
@@ -33,12 +42,10 @@ song.add('piano', bank.PIANO)
 song.add('organ', bank.ORGAN)
 song.add('epiano', bank.EPIANO)
 song.add('harp', bank.HARP)
-song.add('flute', bank.FLUTE)
 song.add('choir', bank.CHOIR)
 song.add('brass', bank.STAB)
 song.add('chime', bank.CHIME)
 song.add('subbass', bank.SUBBASS)
-song.add('saw', bank.SAW)
 song.add('rim', bank.RIM)
 song.add('brush', bank.SNARE_SOFT)
 
@@ -90,11 +97,11 @@ def sequencer(p, names, start=0, octave=4):
             p.put(SEQ, start + 16 * k + step, r + interval, 'seq', 'L8%d' % bright)
 
 
-def echo_line(p, delay=4):
+def echo_line(p, delay=4, ins='echo'):
     for row in range(64):
         cell = p.cells[row][LEAD]
         if cell.note is not None and row + delay < 64:
-            p.put(ECHO, row + delay, cell.note, 'echo', 'V036')
+            p.put(ECHO, row + delay, cell.note, ins, 'V036')
         elif cell.effect == 'X' and row + delay < 64:
             p.put(ECHO, row + delay, fx='X39')
 
@@ -164,9 +171,36 @@ melody(turn, LEAD, 0, 'A5:3 G5 F5:2 E5:2  D5:4 E5:2 G5:2', 'lead', unit=2)
 echo_line(turn)
 turn.fx_free(31, 'J000')
 
+# The empty road: C major, the kick on one and three, no snare; the pad held open, the bass in
+# long notes, the road lead in long notes; the hihats come back in the last pattern.
+R_CHORDS = [['C', 'G', 'Am', 'F'], ['C', 'G', 'F', 'G'], ['Dm', 'Am', 'Dm', 'Em'], ['F', 'G', 'Am', 'G']]
+R_TUNE = ['E5:6 G5:2  D5:8  C5:4 E5:4  A5:8',
+          'G5:6 E5:2  D5:4 B4:4  C5:4 A5:4  G5:8',
+          'F5:6 A5:2  E5:8  D5:4 F5:4  G5:6 B5:2',
+          'C6:6 A5:2  B5:4 D6:4  C6:8  B5:4 r:4']
+roads = []
+for k in range(4):
+    p = song.pattern()
+    for bar, name in enumerate(R_CHORDS[k]):
+        grid(p, KICK, 'k.......k.......', HITS, bar * 16)
+        p.put(BASS, bar * 16, root_of(name, 1) + 12, 'bass')
+        p.put(BASS, bar * 16 + 10, root_of(name, 1) + 24, 'bass')
+        pads(p, [PAD1, PAD2], bar * 16, 16, [name], 'pad', note('E4'), note('D5'), fx='V044', state=state)
+        if k == 3:
+            grid(p, HAT, 'h.o.h.o.h.o.h.oh', HITS, bar * 16)
+    sequencer(p, R_CHORDS[k], octave=5)
+    melody(p, LEAD, 0, R_TUNE[k], 'road', unit=2)
+    echo_line(p, 6, 'roadecho')
+    if k == 0:
+        p.put(HAT, 0, 'C4', 'crash')
+    if k == 3:
+        for row in range(56, 64):
+            p.put(SNARE, row, 'D4', 'snare', 'V%03d' % (30 + (row - 56) * 4))
+    roads.append(p)
+
 v1, v2 = verses
 c1, c2 = choruses
-song.order = [intro, v1, v2, c1, c2, v1, v2, c1, c2, breakdown, c1, c2, turn]
+song.order = [intro, v1, v2, c1, c2, v1, v2, c1, c2] + roads + [v1, v2, breakdown, c1, c2, turn]
 
 if __name__ == '__main__':
     import sys
