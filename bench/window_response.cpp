@@ -109,18 +109,19 @@ std::optional<Window> FindWindow(Display* x, Window parent, const std::string& p
     return found;
 }
 
-// The window's pixels as the server shows them; empty while it cannot be read.
-std::vector<uint32_t> Grab(Display* x, Window w, int width, int height) {
+// The window's pixels as the server shows them, in the server's own layout; empty while it
+// cannot be read.
+std::vector<char> Grab(Display* x, Window w, int width, int height) {
     XImage* image = XGetImage(x, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
                               ZPixmap);
     if (!image) return {};
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int px = 0; px < width; ++px) pixels[static_cast<size_t>(y) * width + px] =
-            static_cast<uint32_t>(XGetPixel(image, px, y) & 0xFFFFFF);
-    }
+    std::vector<char> bytes(image->data, image->data + static_cast<size_t>(image->bytes_per_line) * height);
     XDestroyImage(image);
-    return pixels;
+    return bytes;
+}
+
+bool AllBlack(const std::vector<char>& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return b == 0; });
 }
 
 void PressKey(Display* x, KeySym key) {
@@ -225,8 +226,8 @@ void BM_WindowResponse(benchmark::State& state) {
                 }
             }
             if (window) {
-                const std::vector<uint32_t> pixels = Grab(x, *window, width, height);
-                if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) {
+                const std::vector<char> pixels = Grab(x, *window, width, height);
+                if (!pixels.empty() && !AllBlack(pixels)) {
                     first_frame_ms = MsSince(started);
                 }
             }
@@ -253,7 +254,7 @@ void BM_WindowResponse(benchmark::State& state) {
         // Key to changed frame: Down moves the menu's highlight (it wraps).
         std::vector<double> key_ms;
         for (int i = 0; i < kKeyPresses; ++i) {
-            const std::vector<uint32_t> before = Grab(x, *window, width, height);
+            const std::vector<char> before = Grab(x, *window, width, height);
             const auto pressed = Clock::now();
             PressKey(x, XK_Down);
             while (MsSince(pressed) < 500) {

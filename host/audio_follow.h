@@ -3,6 +3,7 @@
 // a device clock a little fast or slow is followed by repeating or leaving out single samples.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,6 +20,7 @@ inline constexpr int kAudioFullVolume = 256;
 struct AudioFollow {
     double follow_ms = kAudioFollowMs;
     OplSynthPtr synth = CreateOplSynth();
+    uint64_t synth_base_ns = 0;  // the machine time of the synth's first sample
     std::vector<OplRegWrite> pending;
     std::vector<OplRegWrite> due;
     SpeakerTone speaker;
@@ -33,6 +35,12 @@ void AudioFollowAdd(AudioFollow& a, std::span<const OplRegWrite> writes, std::sp
 // Renders about `wanted` samples into a.samples, following machine time `now_ns` (skipping ahead
 // when far behind), at `gain_q8` / kAudioFullVolume.
 void AudioFollowRender(AudioFollow& a, uint64_t now_ns, size_t wanted, int gain_q8);
+
+// A fresh synth set to `registers` (the chip as the program has left it), starting at machine
+// time `now_ns` less the follow distance: what was played while nobody listened is not rendered
+// after the fact (a host whose sound was off).
+void AudioFollowRestart(AudioFollow& a, const std::array<uint8_t, 256>& registers, uint64_t now_ns,
+                        uint16_t speaker_hz);
 
 // The machine's clock as a host sees it: the machine time moves only when the program calls in,
 // so a program waiting for its next tick shows a stale time; it never runs ahead of the host

@@ -5,21 +5,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <chrono>
-#include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "host/audio_follow.h"
 
 // The device's callback renders what it needs when it needs it, so the window thread's timing
-// cannot starve the device. The window thread's pump hands over the register writes and the
-// machine's clock; the audio thread never touches the machine.
+// cannot starve the device: it takes the register writes, the speaker's changes and the machine's
+// clock itself (those calls are thread-safe), and the window thread sleeps. While the sound is
+// muted the device is closed, and the window thread keeps the chip's registers up to date now and
+// then; a fresh synth set to them takes over when the sound comes back.
 
 namespace {
 
-constexpr uint16_t kDeviceFrames = 256;
+// About 21 ms a buffer: fifty wake-ups a second; a write is heard about 60 ms after the program
+// made it (the follow distance and one device buffer).
+constexpr uint16_t kDeviceFrames = 1024;
 constexpr size_t kMinChunk = 64;
 
 int64_t HostClockNs() {
@@ -30,53 +32,48 @@ int64_t HostClockNs() {
 }  // namespace
 
 struct AudioOut {
+    Machine* machine = nullptr;
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec obtained{};
-    bool muted = false;
-    std::atomic<int> gain_q8{kAudioFullVolume};
+    bool muted = false;  // the window thread's
 
-    std::mutex mutex;  // guards the hand-over below
-    std::vector<OplRegWrite> incoming;
-    std::vector<SpeakerChange> incoming_speaker;
-    MachineClockFollow clock;
-    std::vector<OplRegWrite> drained;  // the window thread's
+    // The callback's, or the window thread's while there is no device.
+    std::vector<OplRegWrite> drained;
     std::vector<SpeakerChange> drained_speaker;
-
-    // The audio thread's own.
+    MachineClockFollow clock;
+    std::array<uint8_t, 256> registers{};  // the chip's registers as written so far
+    uint16_t speaker_hz = 0;               // the speaker's tone as last set
     SDL_AudioStream* stream = nullptr;
     AudioFollow follow;
 };
 
 namespace {
 
-// Puts one more piece of audio into the stream, following the machine's clock `now_ns`; a write
-// is heard about 35 ms after the program made it (the follow distance and one device buffer).
-void RenderPiece(AudioOut& a, uint64_t now_ns, size_t wanted) {
-    AudioFollowRender(a.follow, now_ns, wanted, a.gain_q8.load(std::memory_order_relaxed));
-    SDL_AudioStreamPut(a.stream, a.follow.samples.data(), static_cast<int>(a.follow.samples.size() * sizeof(int16_t)));
+// Takes what the program has done since the last call: register writes, speaker changes and the
+// machine's clock.
+void TakeFromMachine(AudioOut& a) {
+    a.drained.clear();
+    DrainOplWrites(*a.machine, a.drained);
+    a.drained_speaker.clear();
+    DrainSpeakerChanges(*a.machine, a.drained_speaker);
+    NoteMachineTime(a.clock, HostClockNs(), MachineTimeUs(*a.machine));
+    for (const OplRegWrite& w : a.drained) a.registers[w.reg] = w.value;
+    if (!a.drained_speaker.empty()) a.speaker_hz = a.drained_speaker.back().hz;
 }
 
 void FillDevice(void* userdata, Uint8* out, int len) {
     AudioOut& a = *static_cast<AudioOut*>(userdata);
-    MachineClockFollow clock;
-    {
-        std::lock_guard lock(a.mutex);
-        AudioFollowAdd(a.follow, a.incoming, a.incoming_speaker);
-        a.incoming.clear();
-        a.incoming_speaker.clear();
-        clock = a.clock;
-    }
-    if (!clock.have_offset) {
-        std::memset(out, a.obtained.silence, static_cast<size_t>(len));
-        return;
-    }
-    const uint64_t now_ns = MachineNowNs(clock, HostClockNs());
+    TakeFromMachine(a);
+    AudioFollowAdd(a.follow, a.drained, a.drained_speaker);
+    const uint64_t now_ns = MachineNowNs(a.clock, HostClockNs());
     const int frame_bytes = SDL_AUDIO_BITSIZE(a.obtained.format) / 8 * a.obtained.channels;
     while (SDL_AudioStreamAvailable(a.stream) < len) {
         const int missing_frames = (len - SDL_AudioStreamAvailable(a.stream)) / frame_bytes + 1;
         const size_t wanted =
             static_cast<size_t>(missing_frames) * kOplSampleRateHz / static_cast<size_t>(a.obtained.freq) + 1;
-        RenderPiece(a, now_ns, std::max(wanted, kMinChunk));
+        AudioFollowRender(a.follow, now_ns, std::max(wanted, kMinChunk), kAudioFullVolume);
+        SDL_AudioStreamPut(a.stream, a.follow.samples.data(),
+                           static_cast<int>(a.follow.samples.size() * sizeof(int16_t)));
     }
     SDL_AudioStreamGet(a.stream, out, len);
 }
@@ -99,10 +96,47 @@ struct QuietStandardError {
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 };
 
+// Opens the default device; the synth starts afresh at the registers as they stand, so what the
+// program played while there was no device is not heard after the fact.
+bool OpenDevice(AudioOut& a, std::string& error) {
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kDeviceFrames;
+    want.callback = FillDevice;
+    want.userdata = &a;
+    a.device = SDL_OpenAudioDevice(nullptr, 0, &want, &a.obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (a.device == 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (a.stream) SDL_FreeAudioStream(a.stream);
+    a.stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a.obtained.format,
+                                  a.obtained.channels, a.obtained.freq);
+    if (!a.stream) {
+        error = SDL_GetError();
+        SDL_CloseAudioDevice(a.device);
+        a.device = 0;
+        return false;
+    }
+    // A device that insists on a long buffer needs a longer follow distance.
+    a.follow.follow_ms = std::max(kAudioFollowMs, 1000.0 * a.obtained.samples / a.obtained.freq + 20.0);
+    TakeFromMachine(a);
+    AudioFollowRestart(a.follow, a.registers, MachineNowNs(a.clock, HostClockNs()), a.speaker_hz);
+    SDL_PauseAudioDevice(a.device, 0);
+    return true;
+}
+
+void CloseDevice(AudioOut& a) {
+    if (a.device) SDL_CloseAudioDevice(a.device);
+    a.device = 0;
+}
+
 }  // namespace
 
 void AudioOutDeleter::operator()(AudioOut* a) const {
-    if (a->device) SDL_CloseAudioDevice(a->device);
+    CloseDevice(*a);
     if (a->stream) SDL_FreeAudioStream(a->stream);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     delete a;
@@ -115,42 +149,22 @@ AudioOutPtr OpenAudioOut(Machine& m, std::string& error) {
         return nullptr;
     }
     AudioOutPtr a(new AudioOut);
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kDeviceFrames;
-    want.callback = FillDevice;
-    want.userdata = a.get();
-    a->device = SDL_OpenAudioDevice(nullptr, 0, &want, &a->obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (a->device != 0) {
-        a->stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(kOplSampleRateHz), a->obtained.format,
-                                       a->obtained.channels, a->obtained.freq);
-    }
-    if (!a->stream) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    // A device that insists on a long buffer needs a longer follow distance.
-    a->follow.follow_ms = std::max(kAudioFollowMs, 1000.0 * a->obtained.samples / a->obtained.freq + 20.0);
-    AudioOutPump(*a, m);
-    SDL_PauseAudioDevice(a->device, 0);
+    a->machine = &m;
+    if (!OpenDevice(*a, error)) return nullptr;
     return a;
 }
 
-void AudioOutPump(AudioOut& a, Machine& m) {
-    a.drained.clear();
-    DrainOplWrites(m, a.drained);
-    a.drained_speaker.clear();
-    DrainSpeakerChanges(m, a.drained_speaker);
-    const int64_t host_ns = HostClockNs();
-    std::lock_guard lock(a.mutex);
-    a.incoming.insert(a.incoming.end(), a.drained.begin(), a.drained.end());
-    a.incoming_speaker.insert(a.incoming_speaker.end(), a.drained_speaker.begin(), a.drained_speaker.end());
-    NoteMachineTime(a.clock, host_ns, MachineTimeUs(m));
+// Muted, the device is closed: no audio thread wakes up, nothing is rendered.
+void AudioOutToggleMute(AudioOut& a) {
+    if (!a.muted) {
+        CloseDevice(a);
+        a.muted = true;
+        return;
+    }
+    std::string error;
+    a.muted = !OpenDevice(a, error);
 }
 
-void AudioOutToggleMute(AudioOut& a) {
-    a.muted = !a.muted;
-    a.gain_q8.store(a.muted ? 0 : kAudioFullVolume);
+void AudioOutWhileMuted(AudioOut& a) {
+    if (a.muted) TakeFromMachine(a);
 }

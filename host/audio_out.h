@@ -1,6 +1,6 @@
 // The window host's sound: renders the machine's OPL2 writes and PC speaker and plays them
-// through SDL2 audio, resampled to the device rate. The device's callback renders on SDL's audio
-// thread, following the machine's clock about 25 ms behind; it never touches the machine itself.
+// through SDL2 audio, resampled to the device rate. The device's callback takes them from the
+// machine and renders on SDL's audio thread, following the machine's clock about 25 ms behind.
 #pragma once
 
 #include <memory>
@@ -19,8 +19,9 @@ using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
 // while looking for one are kept off standard error.
 AudioOutPtr OpenAudioOut(Machine& m, std::string& error);
 
-// Called by the host every frame (from one thread): drains the machine's register writes and
-// hands them, with the speaker's changes and the machine's time, to the audio thread.
-void AudioOutPump(AudioOut& a, Machine& m);
-
+// Muting closes the device; the sound comes back with the chip as the program has set it since
+// (it stays off when the device cannot be opened again).
 void AudioOutToggleMute(AudioOut& a);
+// While muted, the host calls this now and then (every second or so) so the machine's queue of
+// register writes does not grow.
+void AudioOutWhileMuted(AudioOut& a);

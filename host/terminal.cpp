@@ -219,7 +219,7 @@ TerminalResult RunTerminal(Machine& m, ProgramMain program, const std::vector<st
             s.shown = TermGrid{};
         }
         // The machine hands out a frame only when the picture has changed.
-        const bool new_frame = LatestFrame(m, s.frame, s.have_frame ? s.frame.number : 0);
+        const bool new_frame = LatestFrame(m, s.frame, s.have_frame ? s.frame.feed_serial : 0);
         s.have_frame = s.have_frame || new_frame;
         if (new_frame || redraw) Compose(s);
         RingForSpeaker(s);

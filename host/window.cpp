@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -23,7 +26,10 @@ namespace {
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 constexpr int kDefaultLargestScale = 2;
-constexpr uint32_t kEventWaitMs = 10;  // under one frame at 70 Hz
+// The window thread sleeps until an event, a frame or a held click is due; it looks round this
+// often anyway (a signal may have woken another thread than this one, a muted sound has its
+// register writes to take).
+constexpr int kLongestWaitMs = 250;
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
 
 struct WindowState {
@@ -58,6 +64,17 @@ std::string SdlError(const std::string& what) { return what + ": " + SDL_GetErro
 bool Set(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
+}
+
+// Without a graphics card's render node OpenGL is a software rasterizer that takes a tenth of a
+// second to start and a dozen threads; SDL's own software renderer shows the first frame at once
+// and costs nothing while the picture stands still.
+bool HaveRenderNode() {
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
 }
 
 // SDL falls back to drivers that show nobody anything (off-screen, dummy, dummy with evdev input)
@@ -285,6 +302,13 @@ void OnTextInput(WindowState& s, const char* text) {
     }
 }
 
+int WaitMs(const WindowState& s) {
+    const HostClock::time_point release = NextClickRelease(s.buttons);
+    if (release == HostClock::time_point::max()) return kLongestWaitMs;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(release - HostClock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, kLongestWaitMs));
+}
+
 void AskToLeave(WindowState& s) {
     if (s.leaving) return;
     s.leaving = true;
@@ -354,6 +378,10 @@ bool OpenWindow(WindowState& s, std::string& error) {
     }
     SDL_SetWindowMinimumSize(s.window, 320, 240);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (!Set("SDL_RENDER_DRIVER") && !HaveRenderNode()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
         error = SdlError("cannot draw in the window");
@@ -441,15 +469,20 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
         CloseWindow(s);
         return result;
     }
-    std::string audio_error;
-    s.audio = OpenAudioOut(m, audio_error);
-    if (!s.audio) std::cerr << options.program_name << ": no sound device (" << audio_error << "); running without sound\n";
     SDL_StartTextInput();
     Present(s);
 
     ProgramThread run;
-    run.done_event = SDL_RegisterEvents(1);
-    SetFrameFeed(m, true);
+    run.done_event = SDL_RegisterEvents(2);
+    const uint32_t frame_event = run.done_event + 1;
+    // The machine says when a frame looks different; one event at a time is enough.
+    std::atomic<bool> frame_event_queued{false};
+    SetFrameFeed(m, true, [&frame_event_queued, frame_event] {
+        if (frame_event_queued.exchange(true)) return;
+        SDL_Event e{};
+        e.type = frame_event;
+        SDL_PushEvent(&e);
+    });
     std::thread thread([&run, &m, program, &args] {
         run.outcome = RunProgram(m, program, args);
         SDL_Event done{};
@@ -458,16 +491,17 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
     });
 
     bool program_done = false;
+    bool audio_tried = false;
     while (!program_done) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, kEventWaitMs)) {
+        if (SDL_WaitEventTimeout(&e, WaitMs(s))) {
             do {
                 if (e.type == run.done_event) program_done = true;
+                else if (e.type == frame_event) frame_event_queued.store(false);
                 else HandleEvent(s, e);
             } while (SDL_PollEvent(&e));
         }
-        // The machine hands out a frame only when the picture has changed.
-        if (LatestFrame(m, s.frame, s.have_frame ? s.frame.number : 0)) {
+        if (LatestFrame(m, s.frame, s.have_frame ? s.frame.feed_serial : 0)) {
             const bool first = !s.have_frame;
             s.have_frame = true;
             s.frame_pending = true;
@@ -475,7 +509,16 @@ WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::s
         }
         if (ReleaseDueClicks(s.buttons, HostClock::now())) SendButtons(s);
         Present(s);
-        if (s.audio) AudioOutPump(*s.audio, m);
+        // The sound device can take a while to open: after the first picture is on the screen.
+        if (!audio_tried && (s.have_frame || program_done)) {
+            audio_tried = true;
+            std::string audio_error;
+            s.audio = OpenAudioOut(m, audio_error);
+            if (!s.audio) {
+                std::cerr << options.program_name << ": no sound device (" << audio_error << "); running without sound\n";
+            }
+        }
+        if (s.audio) AudioOutWhileMuted(*s.audio);
         if (s.leaving && !program_done && std::chrono::steady_clock::now() - s.leave_time > kLeaveGrace) {
             std::cerr << options.program_name << ": the program did not leave within 5 seconds; stopped" << std::endl;
             std::_Exit(1);

@@ -32,8 +32,15 @@ uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
     uint64_t next = NextTimerTickNs(m);
     next = std::min(next, m.host.next_work_ns.load());
     next = std::min(next, m.clock.limit_ns);
-    if (wants_retrace || m.host.feed_wanted.load()) next = std::min(next, NextRetraceEdgeNs(m));
+    if (wants_retrace) next = std::min(next, NextRetraceEdgeNs(m));
     return next;
+}
+
+// A window host's frame feed takes each retrace's frame while the program runs; in real time a
+// program going idle hands it its screen at once instead of waking for the retraces.
+bool FeedWantsRetrace(Machine& m) {
+    if (!m.host.feed_wanted.load()) return false;
+    return m.clock.virtual_clock || FeedBeforeIdle(m);
 }
 
 }  // namespace
@@ -65,9 +72,15 @@ void EnterWorkCall(Machine& m, uint32_t cost_ns) {
     EnterCall(m, cost_ns);
 }
 
-void BusyPoll(Machine& m) { m.clock.idle_polls = std::min(m.clock.idle_polls, 0); }
+void BusyPoll(Machine& m) {
+    m.clock.idle_polls = std::min(m.clock.idle_polls, 0);
+    m.video.feed_clean = false;
+}
 
-void NoteDelivery(Machine& m) { m.clock.idle_polls = -kPollsAfterEvent; }
+void NoteDelivery(Machine& m) {
+    m.clock.idle_polls = -kPollsAfterEvent;
+    m.video.feed_clean = false;
+}
 
 void IdlePoll(Machine& m, bool wants_retrace) {
     // A keystroke already in the buffer is work for the program: it must find it before time
@@ -78,7 +91,7 @@ void IdlePoll(Machine& m, bool wants_retrace) {
 }
 
 void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
-    uint64_t target = std::min(until_ns, NextEventNs(m, wants_retrace));
+    uint64_t target = std::min(until_ns, NextEventNs(m, wants_retrace || FeedWantsRetrace(m)));
     if (m.clock.virtual_clock) {
         AdvanceTo(m, target);
         return;

@@ -2,6 +2,7 @@
 // the mode's own resolution, and the frame feed of window hosts.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "machine/machine_state.h"
 #include "machine/palettes.h"
@@ -224,6 +225,7 @@ Frame RenderSnapshot(const FrameSnapshot& s) {
     f.time_us = s.latch.time_ns / kNsPerUs;
     f.number = s.latch.number;
     f.code_page = s.code_page;
+    f.feed_serial = s.serial;
     if (text) {
         RenderText(s, f);
     } else {
@@ -232,18 +234,73 @@ Frame RenderSnapshot(const FrameSnapshot& s) {
     return f;
 }
 
+namespace {
+
+// Whether the feed already shows the display `d` as it stands in memory (never while text blinks,
+// whose look changes with time alone).
+bool FeedShows(Machine& m, const DisplayLatch& d) {
+    if (IsTextMode(d.mode)) {
+        // A text page is small: taken whole, as a retrace would take it.
+        const FrameSnapshot now = TakeSnapshot(m, d);
+        int first = 0, last = 0;
+        if (CursorLines(now.latch, first, last) || (now.latch.blink_enabled && AnyBlinkBit(now))) return false;
+        std::lock_guard lock(m.host.mutex);
+        return m.host.feed_valid && SameLook(now, m.host.feed);
+    }
+    // A graphics page is compared where it lies, without a copy: this runs each time the program
+    // goes idle.
+    const VideoState& v = m.video;
+    std::lock_guard lock(m.host.mutex);
+    const FrameSnapshot& fed = m.host.feed;
+    if (!m.host.feed_valid || fed.latch.mode != d.mode || fed.latch.start != d.start || fed.dac != v.dac) return false;
+    const size_t bytes = fed.memory.size();
+    for (size_t done = 0, at = d.start % v.vram_bytes; done < bytes; at = 0) {
+        const size_t part = std::min(bytes - done, v.vram_bytes - at);
+        if (std::memcmp(fed.memory.data() + done, v.vram.data() + at, part) != 0) return false;
+        done += part;
+    }
+    return true;
+}
+
+}  // namespace
+
 void LatchNow(Machine& m) { m.video.latch = CurrentDisplay(m); }
+
+// Hands the display `d` to a window host's feed, and wakes the host when it looks different.
+void Feed(Machine& m, const DisplayLatch& d) {
+    FrameSnapshot snapshot = TakeSnapshot(m, d);
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(m.host.mutex);
+        if (!m.host.feed_valid || !SameLook(snapshot, m.host.feed)) {
+            snapshot.serial = ++m.host.feed_serial;
+            wake = m.host.feed_changed;
+        } else {
+            snapshot.serial = m.host.feed.serial;
+        }
+        m.host.feed = std::move(snapshot);
+        m.host.feed_valid = true;
+    }
+    if (wake) wake();
+}
 
 void LatchRetraces(Machine& m) {
     if (RetraceNumber(NowNs(m)) + 1 == m.video.latch.number) return;
     LatchNow(m);
-    if (!m.host.feed_wanted.load()) return;
-    FrameSnapshot snapshot = TakeSnapshot(m, m.video.latch);
-    std::lock_guard lock(m.host.mutex);
-    if (!m.host.feed_valid || !SameLook(snapshot, m.host.feed))
-        m.host.feed_changed_number = snapshot.latch.number;
-    m.host.feed = std::move(snapshot);
-    m.host.feed_valid = true;
+    if (!m.host.feed_wanted.load() || std::exchange(m.video.feed_clean, false) || FeedShows(m, m.video.latch)) return;
+    Feed(m, m.video.latch);
+}
+
+bool FeedBeforeIdle(Machine& m) {
+    const DisplayLatch d = CurrentDisplay(m);
+    if (FeedShows(m, d)) {
+        m.video.feed_clean = true;
+        return false;
+    }
+    Feed(m, d);
+    // Blinking text changes its look with time alone: the retraces are still wanted.
+    m.video.feed_clean = FeedShows(m, d);
+    return !m.video.feed_clean;
 }
 
 }  // namespace pc
@@ -254,9 +311,10 @@ Frame CaptureFrame(Machine& m) {
     return pc::RenderSnapshot(pc::TakeSnapshot(m, m.video.latch));
 }
 
-void SetFrameFeed(Machine& m, bool on) {
+void SetFrameFeed(Machine& m, bool on, std::function<void()> on_change) {
     std::lock_guard lock(m.host.mutex);
     m.host.feed_wanted.store(on);
+    m.host.feed_changed = on ? std::move(on_change) : nullptr;
     if (!on) m.host.feed_valid = false;
 }
 
@@ -264,7 +322,7 @@ bool LatestFrame(Machine& m, Frame& out, uint64_t newer_than) {
     pc::FrameSnapshot snapshot;
     {
         std::lock_guard lock(m.host.mutex);
-        if (!m.host.feed_valid || m.host.feed_changed_number <= newer_than) return false;
+        if (!m.host.feed_valid || m.host.feed.serial <= newer_than) return false;
         snapshot = m.host.feed;
     }
     out = pc::RenderSnapshot(snapshot);

@@ -113,12 +113,20 @@ struct Frame {
     CodePage code_page = CodePage::Cwi;  // text mode: the character set of the adapter's ROM font
     uint64_t time_us = 0;
     uint64_t number = 0;              // retrace count
+    uint64_t feed_serial = 0;         // from LatestFrame: the feed's count of frames that looked different
 };
 // The frame as the monitor shows it now (display start, DAC, memory, cursor, blink phase and the
 // mouse driver's text cursor as latched at the last retrace).
 Frame CaptureFrame(Machine& m);
 // Window hosts: ask the machine to copy a frame at every retrace; LatestFrame gives the newest.
-void SetFrameFeed(Machine& m, bool on);
+// `on_change`, when given, runs on the program's thread each time a frame that looks different
+// has been taken, so a host can sleep until there is something to show; it must be quick and
+// must not call the machine. In real time a program that goes idle hands over its screen at
+// once (what it changed since the retrace shows without waiting for the next one) and is not
+// woken for the retraces while nothing blinks.
+void SetFrameFeed(Machine& m, bool on, std::function<void()> on_change = {});
+// A frame whose feed_serial is above `newer_than` (the feed_serial of the frame the host has, 0
+// for none); false when there is none.
 bool LatestFrame(Machine& m, Frame& out, uint64_t newer_than);
 // Wakes whoever waits for a frame or input (hosts use it when they shut down).
 void WakeMachine(Machine& m);

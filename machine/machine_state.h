@@ -125,6 +125,9 @@ struct DisplayLatch {
 };
 
 struct VideoState {
+    // A window host's feed was found showing the screen when the program last went idle, and
+    // nothing has been delivered nor any work call made since: the next latch need not compare.
+    bool feed_clean = false;
     uint16_t mode = 3;
     uint32_t vram_bytes = 0;
     uint32_t gran_bytes = 65536;
@@ -229,6 +232,7 @@ struct FrameSnapshot {
     std::vector<uint8_t> memory;  // text page (4000 bytes) or the shown graphics bytes
     std::array<uint8_t, 768> dac{};
     std::vector<uint8_t> font;    // character block 0 in text mode
+    uint64_t serial = 0;          // in a host's feed: its count of frames that looked different
 };
 
 struct HostWork {
@@ -253,9 +257,10 @@ struct HostShared {
     std::vector<OplRegWrite> opl_writes;
     std::vector<SpeakerChange> speaker_changes;
     std::atomic<bool> feed_wanted{false};
+    std::function<void()> feed_changed;  // the host's wake-up for a frame that looks different
     bool feed_valid = false;
     FrameSnapshot feed;
-    uint64_t feed_changed_number = 0;
+    uint64_t feed_serial = 0;  // frames fed that looked different
 };
 
 struct CallLogState {
@@ -370,6 +375,11 @@ void ApplyVideoMode(Machine& m, uint16_t mode, bool clear);
 
 // frame.cpp
 void LatchRetraces(Machine& m);
+// Real clock, a program going idle: nothing it shows changes while it sleeps, so a window host's
+// feed takes the screen now (what the program changed since the retrace, such as the palette,
+// shows at once) and the program need not wake for the retraces. True when it must still wake
+// for them: blinking text changes its look with time alone.
+bool FeedBeforeIdle(Machine& m);
 void LatchNow(Machine& m);
 FrameSnapshot TakeSnapshot(const Machine& m, const DisplayLatch& latch);
 Frame RenderSnapshot(const FrameSnapshot& s);

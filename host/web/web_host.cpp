@@ -82,7 +82,7 @@ extern "C" {
 // A frame newer than the one the page shows: 1, with its pixels at tn_web_frame_pixels().
 EMSCRIPTEN_KEEPALIVE int tn_web_next_frame() {
     if (!g_host.machine) return 0;
-    if (!LatestFrame(*g_host.machine, g_host.frame, g_host.have_frame ? g_host.frame.number : 0)) return 0;
+    if (!LatestFrame(*g_host.machine, g_host.frame, g_host.have_frame ? g_host.frame.feed_serial : 0)) return 0;
     g_host.have_frame = true;
     ToRgba(g_host.frame, g_host.rgba);
     return 1;

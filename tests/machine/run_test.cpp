@@ -210,13 +210,13 @@ TEST(FrameFeed, NewFrameOnlyWhenTheScreenChanged) {
         WaitRetrace(mm);
         WaitRetrace(mm);
         ASSERT_TRUE(LatestFrame(mm, f, 0));
-        uint64_t seen = f.number;
+        uint64_t seen = f.feed_serial;
         EXPECT_FALSE(LatestFrame(mm, f, seen));
         SegmentMemory(mm, 0xB800)[0] = 'Q';
         WaitRetrace(mm);
         ASSERT_TRUE(LatestFrame(mm, f, seen));
         EXPECT_EQ(f.chars[0], 'Q');
-        EXPECT_GT(f.number, seen);
+        EXPECT_GT(f.feed_serial, seen);
     });
 }
 

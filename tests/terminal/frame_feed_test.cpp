@@ -16,12 +16,12 @@ FeedCounts g_counts;  // the program below reports here; one test uses it
 int NewFramesDuring(Machine& m, uint32_t delay_ms) {
     Frame f;
     LatestFrame(m, f, 0);
-    uint64_t seen = f.number;
+    uint64_t seen = f.feed_serial;
     int count = 0;
     for (uint32_t waited = 0; waited < delay_ms; waited += 10) {
         Delay(m, 10);
         if (LatestFrame(m, f, seen)) {
-            seen = f.number;
+            seen = f.feed_serial;
             ++count;
         }
     }
