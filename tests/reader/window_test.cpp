@@ -54,13 +54,20 @@ TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
 TEST(Window, ClosesAtOnceAfterTheFarewellScreen) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     const fs::path dir = FreshDir("farewell");
-    // Enter to the question, a key for the title picture, Esc in the main menu, then the farewell
-    // screen's own key.
+    // Enter to the question, a key for the title picture (a second one in case the first came
+    // before the picture, which forgets keys typed ahead; the menu ignores Space), Esc in the main
+    // menu, then the farewell screen's own key until the program has ended: the window must never
+    // stay with a title saying so.
     const int code = RunTn15InWindow(dir,
                                      "xdotool key Return\nsleep 1\n"
-                                     "xdotool key space\nsleep 1\n"
-                                     "xdotool key Escape\nsleep 1\n"
-                                     "xdotool key Return\n" + xvfb::ExpectEndWithin(3));
+                                     "xdotool key space\nsleep 0.7\nxdotool key space\nsleep 0.7\n"
+                                     "xdotool key Escape\nsleep 0.5\n"
+                                     "for i in $(seq 30); do\n"
+                                     "  kill -0 $pid 2>/dev/null || break\n"
+                                     "  xdotool getwindowname $wid 2>/dev/null | grep -q ended && { kill $pid; exit 93; }\n"
+                                     "  xdotool key Return; sleep 0.3\n"
+                                     "done\n" +
+                                         xvfb::ExpectEndWithin(1));
     ASSERT_EQ(code, 0);
     EXPECT_NE(Slurp(dir / "stdout.txt").find("Exiting...\n"), std::string::npos);
 }
