@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reader/config.h"
+#include "tests/host/test_files.h"
 #include "tests/support/fixture_issue.h"
 
 namespace tn15_test {
@@ -40,15 +41,10 @@ ProgramRun RunTn15(const std::filesystem::path& dir, const std::string& options)
     return run;
 }
 
-std::filesystem::path FreshDir(const std::string& name) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("tn15_program_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(Program, WithoutAPackEndsWithCodeZeroAndOneErrorLine) {
-    const auto dir = FreshDir("no_pack");
+    const TempDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     const ProgramRun run = RunTn15(dir, "--time-limit 5000");
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_FALSE(run.stderr_text.empty());
@@ -58,7 +54,8 @@ TEST(Program, WithoutAPackEndsWithCodeZeroAndOneErrorLine) {
 }
 
 TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
-    const auto dir = FreshDir("tour");
+    const TempDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     fixture::WriteIssue(dir, fixture::IssueMembers());
     std::ofstream(dir / "tour.txt") << "wait 100\n"
                                        "key Enter\n"
@@ -91,7 +88,8 @@ TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
 // A settings file naming a font the settings screen does not offer starts with the default font
 // instead of ending every start on a missing member.
 TEST(Program, AFontNumberBeyondTheSixFontsReadsAsTheDefault) {
-    const auto dir = FreshDir("font_nine");
+    const TempDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     fixture::WriteIssue(dir, fixture::IssueMembers());
     tn15::Settings settings;
     tn15::ApplyDefaultSettings(settings);
@@ -135,7 +133,8 @@ TEST(Program, TheLastTextScreenGoesToStandardOutputAndTheFinalTextDump) {
          "Exiting..."},
     };
     for (const Case& c : cases) {
-        const auto dir = FreshDir(std::string("last_screen_") + c.name);
+        const TempDir scratch;
+        const std::filesystem::path& dir = scratch.path;
         fixture::WriteIssue(dir, fixture::IssueMembers());
         std::string options = std::string(c.options) + " --final-textdump '" + (dir / "last.txt").string() + "'";
         if (*c.script) {

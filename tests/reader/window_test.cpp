@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/host/test_files.h"
 #include "tests/support/fixture_issue.h"
 #include "tests/support/under_xvfb.h"
 
@@ -15,13 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::Quoted;
 
-fs::path FreshDir(const std::string& name) {
-    const auto dir = fs::path(::testing::TempDir()) / ("tn15_window_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fixture::WriteIssue(dir, fixture::IssueMembers());
-    return dir;
-}
+// A directory of its own for each run, with the fixture issue: runs of the suite side by side
+// never share one.
+struct IssueDir : TempDir {
+    IssueDir() { fixture::WriteIssue(path, fixture::IssueMembers()); }
+};
 
 std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,7 +37,8 @@ int RunTn15InWindow(const fs::path& dir, const std::string& input) {
 
 TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
-    const fs::path dir = FreshDir("answer_n");
+    const IssueDir issue;
+    const fs::path& dir = issue.path;
     // After "N" the program has ended; the window is still there and says so, until a key.
     const int code = RunTn15InWindow(dir,
                                      "xdotool key n\n"
@@ -53,7 +53,8 @@ TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
 
 TEST(Window, ClosesAtOnceAfterTheFarewellScreen) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
-    const fs::path dir = FreshDir("farewell");
+    const IssueDir issue;
+    const fs::path& dir = issue.path;
     // Enter to the question, a key for the title picture (a second one in case the first came
     // before the picture, which forgets keys typed ahead; the menu ignores Space), Esc in the main
     // menu, then the farewell screen's own key until the program has ended: the window must never
