@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int tune = 1; tune <= tn15::kTuneCount; ++tune)
         members.push_back({std::string(tn15::TuneFiles[tune].member), {module.begin(), module.end()}});
     fuzz::WriteFile("TN15.DAT", fixture::BuildPack(members));
-    MachinePtr m = fuzz::NewMachine();
-    fuzz::Run(*m, [&](Machine& machine) {
+    Machine& m = fuzz::CleanMachine(MachineConfig{});
+    fuzz::Run(m, [&](Machine& machine) {
         PackDirectory pack;
         ReadPackDirectory(machine, pack);
         tn15::MusicState music;

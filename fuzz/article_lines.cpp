@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile("TN15.DAT", fixture::BuildPack({{"A.DAT", {member.begin(), member.end()}}}));
     MachineConfig config;
     config.heap_kb = 640;
-    MachinePtr m = fuzz::NewMachine(config);
-    fuzz::Run(*m, [&](Machine& machine) {
+    Machine& m = fuzz::CleanMachine(config);
+    fuzz::Run(m, [&](Machine& machine) {
         PackDirectory pack;
         ReadPackDirectory(machine, pack);
         const uint32_t heap = HeapMemAvail(machine);

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineConfig config;
     config.adlib = false;
     config.gran_kb = (input.options & 0x80) != 0 ? 4 : 64;
-    MachinePtr m = fuzz::NewMachine(config);
+    Machine& m = fuzz::CleanMachine(config);
     std::vector<fuzz::TimedKey> keys = {{50, kEnter}, {400, kSpace}};
     const uint32_t at = fuzz::AddKeys(keys, 3000, 150, {kDown, kDown, kUp, kPgDn, kPgUp, kUp, kHome, kEsc});
-    fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    fuzz::Run(*m, [&](Machine& machine) {
+    fuzz::FeedTimedKeys(m, keys, at + 2000);
+    fuzz::Run(m, [&](Machine& machine) {
         auto state = std::make_unique<tn15::Tn15State>();
         bool settings_ready = false;
         tn15::StartUp(machine, *state, settings_ready);

@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineConfig config;
     config.adlib = false;
     config.vesa = which != 2;
-    MachinePtr m = fuzz::NewMachine(config);
+    Machine& m = fuzz::CleanMachine(config);
     std::vector<fuzz::TimedKey> keys;
     uint32_t at = which == 2 ? fuzz::AddKeys(keys, 300, 100, {kSpace})
                              : fuzz::AddKeys(keys, 50, 350, {kEnter, kSpace});
     at = fuzz::AddKeys(keys, at + 2500, 150, {kDown, kEnter, kPgDn, kEnd, kEsc, kF1, kEsc, kUp});
-    fuzz::FeedTimedKeys(*m, keys, at + 1500);
-    fuzz::Run(*m, [&](Machine& machine) {
+    fuzz::FeedTimedKeys(m, keys, at + 1500);
+    fuzz::Run(m, [&](Machine& machine) {
         if (which == 2) {
             tn15b::Tn15bMain(machine, {"S", "V", "1"});
         } else {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -78,6 +79,27 @@ inline MachinePtr NewMachine(MachineConfig config = {}) {
     config.flush_files = false;  // a run's files need not survive a power cut
     if (config.time_limit_ms == 0) config.time_limit_ms = 600'000;
     return CreateMachine(config);
+}
+
+// A new machine of `config` for an input: made once for each kind of machine, then given back as
+// it was made (a checkpoint), with a disk that takes `disk_free_bytes`.
+inline Machine& CleanMachine(const MachineConfig& config, uint64_t disk_free_bytes = UINT64_MAX) {
+    struct Made {
+        MachinePtr machine;
+        CheckpointPtr checkpoint;
+    };
+    static std::map<std::string, Made> made;
+    const std::string kind = std::to_string(config.mouse * 8 + config.vesa * 4 + config.adlib * 2 + config.mono) +
+                             " " + std::to_string(config.vram_kb) + " " + std::to_string(config.gran_kb) +
+                             " " + std::to_string(config.heap_kb) + " " +
+                             std::to_string(static_cast<int>(config.adapter_font));
+    Made& slot = made[kind];
+    if (!slot.machine) {
+        slot.machine = NewMachine(config);
+        slot.checkpoint = SaveCheckpoint(*slot.machine);
+    }
+    RestoreCheckpoint(*slot.machine, *slot.checkpoint, disk_free_bytes);
+    return *slot.machine;
 }
 
 // Keys pushed one every `interval_ms` of machine time from `start_ms`, then the orderly leave.

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.gran_kb = (input.options & 2) != 0 ? 4 : 64;
     config.vram_kb = (input.options & 4) != 0 ? 512 : 1024;
     config.mouse = false;
-    MachinePtr m = fuzz::NewMachine(config);
-    fuzz::FeedKeys(*m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
-    fuzz::Run(*m, [&](Machine& machine) {
+    Machine& m = fuzz::CleanMachine(config);
+    fuzz::FeedKeys(m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
+    fuzz::Run(m, [&](Machine& machine) {
         auto display = std::make_unique<tn15::Display>();
         display->machine = &machine;
         PackDirectory pack;

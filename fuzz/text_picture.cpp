@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.vesa = false;
     config.adlib = false;
     config.mouse = (input.options & 2) != 0;
-    MachinePtr m = fuzz::NewMachine(config);
-    fuzz::FeedKeys(*m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
-    fuzz::Run(*m, [&](Machine& machine) {
+    Machine& m = fuzz::CleanMachine(config);
+    fuzz::FeedKeys(m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});
+    fuzz::Run(m, [&](Machine& machine) {
         auto state = std::make_unique<tn15b::Tn15bState>(machine);
         ReadPackDirectory(machine, state->pack);
         for (int shown = 0; shown < 2; ++shown)

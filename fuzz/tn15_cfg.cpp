@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MachineConfig config;
     config.adlib = false;
-    MachinePtr m = fuzz::NewMachine(config);
+    Machine& m = fuzz::CleanMachine(config, fuzz::DiskRoom(static_cast<uint8_t>(size)));
     std::vector<fuzz::TimedKey> keys = {{50, kEnter}, {400, kSpace}};
     uint32_t at = 3000;
     for (int k = 0; k < 3; ++k)
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [x, y] : {std::pair{50, 194}, {522, 226}, {554, 258}, {600, 94}, {480, 116}})
         at = fuzz::AddClick(keys, at + 300, x, y);
     at = fuzz::AddKeys(keys, at + 300, 150, {kEsc});
-    fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    const RunOutcome outcome = fuzz::Run(*m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
-    if (outcome.reason.empty() &&
+    fuzz::FeedTimedKeys(m, keys, at + 2000);
+    const RunOutcome outcome = fuzz::Run(m, [](Machine& machine) { tn15::Tn15Main(machine, {}); });
+    if (outcome.reason.empty() && outcome.unsaved_files.empty() &&
         fixture::ReadFile(fuzz::WorkDir() / "TN15.CFG").size() != tn15::kConfigFileBytes)
         fuzz::Finding("the settings written back are not 75 bytes");
     return 0;

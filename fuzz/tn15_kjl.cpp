@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineConfig config;
     config.adlib = false;
     config.vesa = false;
-    MachinePtr m = fuzz::NewMachine(config);
+    Machine& m = fuzz::CleanMachine(config, fuzz::DiskRoom(static_cast<uint8_t>(size)));
     std::vector<fuzz::TimedKey> keys = {{300, kSpace}};
     uint32_t at = 1000;
     for (int k = 0; k < 3; ++k)
         at = fuzz::AddKeys(keys, at, 150, {AltF(1 + (first + k) % 10), kDown, kEnd, CtrlF(1 + k), kEsc});
-    fuzz::FeedTimedKeys(*m, keys, at + 2000);
+    fuzz::FeedTimedKeys(m, keys, at + 2000);
     const RunOutcome outcome =
-        fuzz::Run(*m, [](Machine& machine) { tn15b::Tn15bMain(machine, {"S", "V", "1"}); });
-    if (outcome.reason.empty() &&
+        fuzz::Run(m, [](Machine& machine) { tn15b::Tn15bMain(machine, {"S", "V", "1"}); });
+    if (outcome.reason.empty() && outcome.unsaved_files.empty() &&
         fixture::ReadFile(fuzz::WorkDir() / "TN15.KJL").size() != tn15b::kBookmarkFileBytes)
         fuzz::Finding("the bookmarks written back are not 50 bytes");
     return 0;

@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineConfig config;
     config.adlib = false;
     config.vesa = false;
-    MachinePtr m = fuzz::NewMachine(config);
+    Machine& m = fuzz::CleanMachine(config, fuzz::DiskRoom(static_cast<uint8_t>(size)));
     std::vector<fuzz::TimedKey> keys;
     uint32_t at = fuzz::AddKeys(keys, 50, 100, {Letter('S'), Letter('V'), Letter('1')});
     at = fuzz::AddKeys(keys, at + 500, 150,
                        {kSpace, kDown, kDown, kEnter, kPgDn, kEnd, kEsc, kUp, kEnter, kDown, kEsc,
                         kEnd, kEnter, kEsc});
-    fuzz::FeedTimedKeys(*m, keys, at + 2000);
-    fuzz::Run(*m, [](Machine& machine) { tn15b::Tn15bMain(machine, {}); });
+    fuzz::FeedTimedKeys(m, keys, at + 2000);
+    fuzz::Run(m, [](Machine& machine) { tn15b::Tn15bMain(machine, {}); });
     return 0;
 }
