@@ -122,8 +122,8 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     const XY label_corners[] = {{137, 141}, {165, 138}, {168, 162}, {140, 165}};
     FillPolygon(label, label_corners);
     PaintMask(p, label, paper[3]);
-    Stamp(p, {"###.#..#..#...#.#...#", ".#..##.#...#.#..#...#", ".#..#.##....#...#.#..", ".#..#..#...#.#...#..."}, 142, 147, label_blue);
-    FillRect(p, 142, 156, 160, 156, label_blue);
+    Stamp(p, {"###.#..#...#.#.#.#", ".#..##.#...#.#.#.#", ".#..#.##....#..#.#", ".#..#..#...#.#.#.#", ".#..#..#...#.#..#."}, 143, 146, label_blue);
+    FillRect(p, 143, 155, 161, 155, label_blue);
     Mask shutter(w, h);
     const XY shutter_corners[] = {{139, 130}, {158, 128}, {158, 136}, {140, 138}};
     FillPolygon(shutter, shutter_corners);

@@ -305,16 +305,19 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     });
     Outline(p, turtle, ink);
     // Four elephants on the shell, their backs holding up the disc.
+    static constexpr const char* kElephant[] = {"....######...", "..#########..", ".###########.", "############.",
+                                                  "###########.#", ".##..##..##.#", ".##..##..##.."};
     for (int e = 0; e < 4; ++e) {
-        const int ex = t.x - 27 + e * 18, ey = t.y - 14 + (e == 0 || e == 3 ? 3 : 0);
+        const int ex = t.x - 32 + e * 17, ey = t.y - 21 + (e == 0 || e == 3 ? 3 : 0);
         Mask elephant(w, h);
-        FillBox(elephant, ex - 5, ey - 10, ex + 5, ey - 4);
-        FillBox(elephant, ex - 5, ey - 4, ex - 3, ey);
-        FillBox(elephant, ex + 3, ey - 4, ex + 5, ey);
-        FillDisc(elephant, ex + 6, ey - 9, 3, 3);
-        DrawLine(elephant, {ex + 8, ey - 8}, {ex + 9, ey - 3});
-        ShadeMask(p, elephant, hide, [&](int, int y) { return y < ey - 7 ? 2 * kLevel : kLevel; });
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; kElephant[row][column]; ++column)
+                if (kElephant[row][column] == '#') elephant.Set(ex + column, ey + row, true);
+        ShadeMask(p, elephant, hide, [&](int x, int y) { return y < ey + 2 ? 2 * kLevel : y > ey + 4 ? 4 : kLevel + (x > ex + 8 ? 4 : 0); });
         Outline(p, elephant, ink);
+        p.Set(ex + 9, ey + 2, ink);  // an eye
+        p.Set(ex + 7, ey + 2, hide[0]);  // the ear's edge
+        p.Set(ex + 7, ey + 3, hide[0]);
     }
     // The disc, seen nearly edge on: land, the rim ocean, the waterfall round the edge.
     const XY d{56, 44};
