@@ -93,7 +93,7 @@ void PaintDusk(PixelPicture& p, const SceneRecipe& r) {
         }
     // Ridges: the far range in the haze, the near one darker, each lit along its crest.
     // The ranges part where the sun goes down.
-    const auto valley = [sun_x](int x) { return std::max(0, 90 - std::abs(x - sun_x) / 2); };
+    const auto valley = [](int x) { return std::max(0, 90 - std::abs(x - sun_x) / 2); };
     const auto ridge = [&](Tones tones, int base, int amplitude, int cell, uint32_t seed) {
         for (int x = 0; x < w; ++x) {
             const int top = std::min(horizon - 3, RidgeRow(x, base, amplitude, cell, r.seed + seed) + valley(x));
@@ -139,8 +139,14 @@ void PaintDusk(PixelPicture& p, const SceneRecipe& r) {
         if (x < 220) FillBox(shore, x, left_bank, x, h - 1);
         if (x > 450) FillBox(shore, x, right_bank, x, h - 1);
     }
-    for (int i = 0; i < 8; ++i) Pine(shore, dice, 10 + i * 26 + dice.Between(-6, 6), 352 + dice.Between(0, 14), dice.Between(90, 170));
-    for (int i = 0; i < 7; ++i) Pine(shore, dice, 478 + i * 26 + dice.Between(-6, 6), 354 + dice.Between(0, 14), dice.Between(90, 160));
+    // One draw a statement: the order of a call's arguments is up to the compiler.
+    for (int i = 0; i < 15; ++i) {
+        const bool left = i < 8;
+        const int height = dice.Between(90, left ? 170 : 160);
+        const int foot = (left ? 352 : 354) + dice.Between(0, 14);
+        const int x = (left ? 10 + i * 26 : 478 + (i - 8) * 26) + dice.Between(-6, 6);
+        Pine(shore, dice, x, foot, height);
+    }
     PaintMaskWith(p, shore, [&](int x, int y) {
         const bool lit = x < 320 ? !shore.Get(x + 1, y) || !shore.Get(x + 2, y) : !shore.Get(x - 1, y) || !shore.Get(x - 2, y);
         if (lit && y < 360) return pine[Bayer(x, y) < 10 ? 3 : 2];
