@@ -124,7 +124,7 @@ constexpr struct {
     {"11.PCX", 0xaffba2c5},
     {"12.PCX", 0x6d71b14e},
     {"13.PCX", 0x5c865fa5},
-    {"14.PCX", 0x3aa35ba4},
+    {"14.PCX", 0x4e43dc6e},
     {"15.PCX", 0x752feb99},
 };
 

@@ -93,7 +93,7 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
         int level = 4 * kLevel + 6 - Distance(x - 42, (y - 60) / 3) / 2;
         if (y < 52) level += 6 - Distance(x - 57, y - 54) / 4;
         level += (Fractal(x, y, 16, 2, r.seed + 5) - 128) / 24;
-        if (x >= 84) level = 2 * kLevel + (x - 84) * 3;
+        if (x >= 80) level = 3 * kLevel - (x - 80) * 4;  // the front rounds off to the door edge
         return Shade(enamel, level, x, y);
     });
     // Highlights along the rounded top and the left edge.
@@ -107,11 +107,20 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
     }
     for (int y = 153; y < 167; y += 3)
         for (int x = 34; x < 82; ++x) p.Set(x, y, x % 2 ? chrome[0] : enamel[1]);
+    // The door swung out a little: its edge and gasket, then the gap, white where it is widest.
     Mask gap(w, h);
-    const XY opening[] = {{87, 50}, {91, 47}, {91, 148}, {87, 148}};
+    const XY opening[] = {{87, 50}, {92, 46}, {93, 148}, {87, 148}};
     FillPolygon(gap, opening);
-    PaintMaskWith(p, gap, [&](int x, int y) { return Shade(glow, 3 * kLevel - (x == 87 ? 16 : 0) - (y % 11 == 0 ? 8 : 0), x, y); });
-    for (int y = 48; y < 148; ++y) p.Set(86, y, ink);
+    PaintMaskWith(p, gap, [&](int x, int y) {
+        return Shade(glow, 3 * kLevel - (x == 87 ? 14 : 0) - (y % 11 == 0 ? 6 : 0) + (x >= 89 && x <= 90 && y > 60 && y < 140 ? 8 : 0), x, y);
+    });
+    for (int y = 48; y < 148; ++y) {
+        p.Set(82, y, ink);
+        p.Set(83, y, enamel[3]);
+        p.Set(84, y, enamel[2]);
+        p.Set(85, y, enamel[0]);  // the gasket
+        p.Set(86, y, ink);
+    }
     // The badge and the lever handle, in chrome.
     Mask plate(w, h);
     FillBox(plate, 45, 58, 70, 68);
@@ -122,11 +131,11 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
     Stamp(p, {"#...#", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#"}, lx + 7, 60, chrome[0]);
     Stamp(p, {"..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#...#"}, lx + 14, 60, chrome[0]);
     Mask handle(w, h);
-    FillBox(handle, 78, 88, 83, 118);
-    FillDisc(handle, 80, 88, 3, 3);
-    FillBox(handle, 76, 100, 79, 106);
+    FillBox(handle, 74, 88, 79, 118);
+    FillDisc(handle, 76, 88, 3, 3);
+    FillBox(handle, 72, 100, 75, 106);
     PaintMask(p, Rim(handle), ink);
-    PaintMaskWith(p, handle, [&](int x, int y) { return Shade(chrome, x <= 79 ? 44 : x == 83 ? 8 : 28 - (y % 9 == 0 ? 8 : 0), x, y); });
+    PaintMaskWith(p, handle, [&](int x, int y) { return Shade(chrome, x <= 75 ? 44 : x == 79 ? 8 : 28 - (y % 9 == 0 ? 8 : 0), x, y); });
     Mask body = Joined(Joined(front, side), gap);
     PaintMask(p, Rim(body), ink);
 
