@@ -104,11 +104,11 @@ constexpr struct {
     uint32_t crc;
 } kPaintedPictures[] = {
     {"AAA6.PCX", 0xeceaafb8},
-    {"TN15.PCX", 0x3645fb7c},
+    {"TN15.PCX", 0x4671a8c8},
     {"TN15_3.PCX", 0xa931a562},
     {"PROBA3.PCX", 0xe32163c1},
-    {"AAA7.PCX", 0x8aa2f620},
-    {"C1.PCX", 0x664938f0},
+    {"AAA7.PCX", 0xbd3bc3ce},
+    {"C1.PCX", 0x45a40696},
     {"SCROLL2.PCX", 0x38e756a6},
     {"SCROLL3.PCX", 0x6a8f5fe6},
     {"1.PCX", 0x51d7bf5e},
@@ -182,6 +182,7 @@ TEST(IssuePicturesTest, RecipeErrorsNameTheProblem) {
         {"scene luggage\nsize 10 10\nseed x\n", "seed must be"},
         {"scene luggage\nsize 10 10\nmood dark\n", "unknown key mood"},
         {"scene dusk\nsize 64 40\n", "needs title"},
+        {"scene dusk\nsize 64 40\ntitle Tavir Nolke\nsubtitle 15 × 2\n", "no letter \"×\""},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "r.scene") << c.text;

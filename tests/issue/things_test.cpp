@@ -151,6 +151,7 @@ TEST_F(ThingsTest, RecipeErrorsNameTheProblem) {
         {"name X\n", "no issue"},
         {"name X\nissue XV.\nissue-word a\nmotto b\nlogo-font f\n", "unknown key logo-font"},
         {"name\n", "name has no value"},
+        {"name Tavir Nolke\nissue XV.\nissue-word sz@m\nmotto b\n", "no letter \"@\""},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "r.recipe") << c.text;

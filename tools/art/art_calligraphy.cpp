@@ -242,7 +242,23 @@ void DrawMark(Mask& mask, const Pen& pen, Mark mark, int centre, int top, P16 or
     }
 }
 
+bool HasLetter(char32_t c) {
+    if (FindGlyph(c)) return true;
+    for (const Accented& a : kAccented)
+        if (a.c == c) return true;
+    return false;
+}
+
 }  // namespace
+
+std::string PenMissingLetter(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> c = NextUtf8(utf8, pos);
+        if (!c || !HasLetter(*c)) return std::string(utf8.substr(start, std::max<std::size_t>(pos - start, 1)));
+    }
+    return {};
+}
 
 Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad, int* baseline) {
     struct Placed {

@@ -8,6 +8,7 @@
 // pixels high, 8 sets them 14 high.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "tools/art/art_canvas.h"
@@ -25,5 +26,9 @@ struct PenStyle {
 // A-Z, digits, space and . , - ' : ! ?; other characters are left out. `baseline`, when given,
 // receives the mask's row on which the letters stand, so that words set apart line up.
 Mask PenLettering(std::string_view utf8, const PenStyle& style, int pad = 0, int* baseline = nullptr);
+
+// The first character of the text that the hand has no letter for, as UTF-8; empty when it can
+// write all of it.
+std::string PenMissingLetter(std::string_view utf8);
 
 }  // namespace art

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/pack/pack_file.h"
+#include "tools/art/art_calligraphy.h"
 #include "tools/art/things_buttons.h"
 
 namespace {
@@ -123,6 +124,11 @@ bool ReadThingsRecipe(const std::filesystem::path& recipe, FrameTexts& texts, st
         error = recipe.string() + ": unknown key " + values.begin()->first;
         return false;
     }
+    for (const std::string* text : {&texts.name, &texts.issue, &texts.issue_word, &texts.motto})
+        if (const std::string missing = art::PenMissingLetter(*text); !missing.empty()) {
+            error = recipe.string() + ": the magazine's hand has no letter \"" + missing + "\"";
+            return false;
+        }
     return true;
 }
 

@@ -97,34 +97,6 @@ void AddStroke(Coverage& cover, std::span<const Point> points, double width) {
     if (!points.empty()) AddEllipse(cover, points[0].x, points[0].y, r, r);
 }
 
-void AddText(Coverage& cover, const Lettering& font, std::string_view utf8, double x, double y,
-             double scale, double scale_y) {
-    const Mask mask = SetText(font, utf8);
-    const auto ink = [&](double fx, double fy) {  // bilinear over the glyph pixels' centres
-        const double gx = fx - 0.5, gy = fy - 0.5;
-        const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-        const double tx = gx - ix, ty = gy - iy;
-        const auto v = [&](int px, int py) { return mask.Get(px, py) ? 1.0 : 0.0; };
-        return (v(ix, iy) * (1 - tx) + v(ix + 1, iy) * tx) * (1 - ty) +
-               (v(ix, iy + 1) * (1 - tx) + v(ix + 1, iy + 1) * tx) * ty;
-    };
-    const int x1 = std::max(0, static_cast<int>(x)), y1 = std::max(0, static_cast<int>(y));
-    const int x2 = std::min(cover.width - 1, static_cast<int>(x + mask.width * scale) + 1);
-    const int y2 = std::min(cover.height - 1, static_cast<int>(y + mask.height * scale_y) + 1);
-    constexpr int kSamples = 4;
-    for (int py = y1; py <= y2; ++py)
-        for (int px = x1; px <= x2; ++px) {
-            int inside = 0;
-            for (int s = 0; s < kSamples * kSamples; ++s) {
-                const double sx = px + (s % kSamples + 0.5) / kSamples;
-                const double sy = py + (s / kSamples + 0.5) / kSamples;
-                if (ink((sx - x) / scale, (sy - y) / scale_y) >= 0.5) ++inside;
-            }
-            float& a = cover.amount[static_cast<std::size_t>(py) * cover.width + px];
-            a = std::min(1.f, a + static_cast<float>(inside) / (kSamples * kSamples));
-        }
-}
-
 void Composite(Picture& picture, const Coverage& cover, const std::function<Colour(int, int)>& colour) {
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {

@@ -1,7 +1,6 @@
-// Drawing helpers of the true-colour painter (the title scenes; the article scenes paint on the
-// pixel canvas): a true-colour canvas, shapes with antialiased edges
-// (coverage from four sub-rows and exact spans), noise for textures, and lettering scaled
-// smoothly from console-font glyphs. The painter's output is quantized by the pack build.
+// Drawing helpers of the true-colour painter (the scenes all paint on the pixel canvas):
+// a true-colour canvas, shapes with antialiased edges (coverage from four sub-rows and exact
+// spans) and noise for textures. The painter's output is quantized by the pack build.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "tools/art/art_canvas.h"
-#include "tools/art/art_lettering.h"
 #include "tools/pictures/png_io.h"
 
 namespace art {
@@ -54,10 +52,6 @@ void AddPolygon(Coverage& cover, std::span<const Point> corners);
 void AddEllipse(Coverage& cover, double cx, double cy, double rx, double ry);
 // A polyline of the given width (round joins approximated by the segments' overlap).
 void AddStroke(Coverage& cover, std::span<const Point> points, double width);
-// Text set in the font, scaled smoothly so that the glyph's top-left is at (x, y) and each font
-// pixel is `scale` x `scale_y` picture pixels.
-void AddText(Coverage& cover, const Lettering& font, std::string_view utf8, double x, double y,
-             double scale, double scale_y);
 
 // Pixels under the coverage take colour(x, y), blended by the coverage.
 void Composite(Picture& picture, const Coverage& cover, const std::function<Colour(int, int)>& colour);

@@ -183,27 +183,4 @@ Coverage Shifted(const Coverage& cover, int dx, int dy) {
     return out;
 }
 
-double TextWidth(const Lettering& font, std::string_view utf8, double scale) {
-    return SetText(font, utf8).width * scale;
-}
-
-double DrawGoldText(Picture& picture, const Lettering& font, std::string_view utf8, double x,
-                    double y, double scale, double scale_y) {
-    Coverage text(picture.width, picture.height);
-    AddText(text, font, utf8, x, y, scale, scale_y);
-    const int rim = std::max(1, static_cast<int>(std::lround(scale * 0.7)));
-    const Coverage outline = Dilated(text, rim);
-    const int drop = std::max(1, static_cast<int>(std::lround(scale * 1.2)));
-    CompositeSolid(picture, Shifted(outline, drop, drop), Scale(Hex(0x100008), 0.8));
-    CompositeSolid(picture, outline, Hex(0x2A1204));
-    const double top = y, height = font.height * scale_y;
-    Composite(picture, text, [&](int px, int py) {
-        const double t = (py - top) / height;
-        const Colour stops[] = {Hex(0xFFF6C0), Hex(0xFFD050), Hex(0xC07818), Hex(0xFFC040), Hex(0x8A4A08)};
-        Colour c = Gradient(stops, t);
-        return Mix(c, Hex(0xFFFFFF), 0.1 * Fbm(px, py, 3, 1, 9));
-    });
-    return TextWidth(font, utf8, scale);
-}
-
 }  // namespace art

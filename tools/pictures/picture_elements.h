@@ -1,5 +1,4 @@
-// Parts the true-colour title scenes are made of: skies, mountain ridges, castles, trees, water, textures,
-// the magazine's lettering.
+// Parts for true-colour scenes: skies, mountain ridges, castles, trees, water, textures.
 #pragma once
 
 #include <functional>
@@ -34,11 +33,6 @@ Colour Parchment(double x, double y, uint32_t seed);
 Colour Wood(double x, double y, uint32_t seed);
 // Rough stone blocks in courses; `course` is the height of a block row.
 Colour StoneWall(double u, double v, double course, uint32_t seed);
-
-// Gold lettering with a dark rim and a drop shadow, its top-left at (x, y). Returns its width.
-double DrawGoldText(Picture& picture, const Lettering& font, std::string_view utf8, double x,
-                    double y, double scale, double scale_y);
-double TextWidth(const Lettering& font, std::string_view utf8, double scale);
 
 // Coverage grown by `radius` pixels (the largest value nearby).
 Coverage Dilated(const Coverage& cover, int radius);

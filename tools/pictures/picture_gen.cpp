@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/art/art_calligraphy.h"
 #include "tools/pack/pack_file.h"
 #include "tools/pictures/quantize.h"
 
@@ -61,22 +62,18 @@ bool ReadSceneRecipe(const std::filesystem::path& recipe, SceneRecipe& out, std:
     out.seed = static_cast<uint32_t>(seed);
     for (const char* key : {"scene", "size", "seed"}) values.erase(key);
     if (scene->lettered) {
-        // Pixel scenes letter in the magazine's own hand; the others still name console fonts.
-        const bool fonts = scene->paint_pixels == nullptr;
-        for (const char* key : {"title", "title-font", "subtitle-font"})
-            if (!values.contains(key) && (fonts || std::string_view(key) == "title")) {
-                error = where + "the scene " + out.scene + " needs " + key;
-                return false;
-            }
+        if (!values.contains("title")) {
+            error = where + "the scene " + out.scene + " needs title";
+            return false;
+        }
         out.title = values["title"];
         out.subtitle = values["subtitle"];
-        const std::filesystem::path folder = recipe.parent_path();
-        if (fonts && (!art::LoadLettering(folder / values["title-font"], out.title_font, error) ||
-                      !art::LoadLettering(folder / values["subtitle-font"], out.subtitle_font, error)))
-            return false;
+        for (const std::string& text : {out.title, out.subtitle})
+            if (const std::string missing = art::PenMissingLetter(text); !missing.empty()) {
+                error = where + "the magazine's hand has no letter \"" + missing + "\"";
+                return false;
+            }
         for (const char* key : {"title", "subtitle"}) values.erase(key);
-        if (fonts)
-            for (const char* key : {"title-font", "subtitle-font"}) values.erase(key);
     }
     if (!values.empty()) {
         error = where + "unknown key " + values.begin()->first;

@@ -1,11 +1,10 @@
 // The picture painter built into tnpack for the manifest kinds `picture` and `article-picture`: a
 // recipe (`.scene`) names one of the painter's scenes, the picture's size and a seed, and, for
-// the title scenes, the texts and the console fonts they are lettered in. The build quantizes
-// the painted picture like a PNG source.
+// the title scenes, the texts they letter. A true-colour scene's picture is quantized like a
+// PNG source.
 //
 // Recipe: one "key value" a line, '#' comments; keys scene, size (WIDTH HEIGHT), seed, and for
-// lettered scenes title, subtitle, title-font, subtitle-font (paths relative to the recipe, or
-// absolute).
+// lettered scenes title and an optional subtitle.
 //
 // `colours` is what the picture may use (kArticlePictureColours or kFullScreenColours): a pixel
 // scene keeps within it or fails, a true-colour scene is quantized to it.

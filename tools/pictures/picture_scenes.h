@@ -1,5 +1,5 @@
 // The scenes the picture painter knows: each fills a picture of the recipe's size, deterministic
-// for a seed. Title scenes letter the magazine's name with the recipe's fonts. A scene paints
+// for a seed. Title scenes letter the recipe's title in the magazine's own hand. A scene paints
 // either pixels of its own palette (the pixel canvas, stored as painted) or true colour (the
 // blending canvas, quantized afterwards).
 #pragma once
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/art/art_lettering.h"
 #include "tools/pictures/picture_canvas.h"
 #include "tools/pictures/pixel_canvas.h"
 
@@ -16,7 +15,6 @@ struct SceneRecipe {
     int width = 0, height = 0;
     uint32_t seed = 1;
     std::string title, subtitle;  // lettered by the title scenes
-    art::Lettering title_font, subtitle_font;
 };
 
 using PaintSceneFunction = void (*)(art::Picture& picture, const SceneRecipe& recipe);

@@ -190,3 +190,150 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
 }
 
 }  // namespace art
+
+namespace art {
+
+// The treasure map: an island in a misty sea on browned parchment, mountains, forests and a
+// river, the route in red to the cross, a sea serpent, the compass rose and a banner with the
+// magazine's name.
+void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r) {
+    const int w = p.width, h = p.height;
+    const uint8_t ink = p.AddColour(0x2A1608);
+    const Tones paper = p.AddRamp({0x2A160A, 0x5A3416, 0x8A6030, 0xB48C52, 0xD2B074, 0xE8CE98, 0xF6E4B8});
+    const Tones sea = p.AddRamp({0x6E8A7E, 0x8EA894, 0xB0C4A8});
+    const uint8_t sea_ink = p.AddColour(0x3A5A5A);
+    const uint8_t red = p.AddColour(0xA01C12);
+    const uint8_t green_ink = p.AddColour(0x3A4A1A);
+    const uint8_t blue_ink = p.AddColour(0x28486A);
+    const Tones ribbon = p.AddRamp({0x5A0C0A, 0x8E1A12, 0xC0382A});
+
+    // Land where the noise rises over the falloff from the middle.
+    const auto land = [&](int x, int y) {
+        return Fractal(x, y, 72, 4, r.seed) + 40 - Distance((x - 150) * 3 / 2, (y - 112) * 2) / 2 > 150;
+    };
+    Mask island(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (land(x, y)) island.Set(x, y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Browned towards the edges, burnt at them, stained here and there.
+            const int edge = std::min({x, w - 1 - x, y, h - 1 - y}) + (Fractal(x, y, 10, 2, r.seed + 1) - 128) / 12;
+            int level = 5 * kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 5;
+            if (edge < 18) level -= (18 - edge) * 5;
+            if (edge < 3) level = 0;
+            if (!island.Get(x, y) && edge >= 10) {
+                p.Set(x, y, Shade(sea, kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 6, x, y));
+                continue;
+            }
+            p.Set(x, y, Shade(paper, level, x, y));
+        }
+    // The coast in ink with a dotted line offshore, waves scattered on the sea.
+    PaintMask(p, Rim(island), ink);
+    const Mask offshore = Rim(Grown(Grown(Grown(island))));
+    PaintMaskWith(p, offshore, [&](int x, int y) { return (x + y) % 3 == 0 ? sea_ink : p.Get(x, y); });
+    Dice dice(r.seed + 3);
+    for (int i = 0; i < 60; ++i) {
+        const int x = dice.Between(14, w - 22), y = dice.Between(30, h - 16);
+        Mask near(w, h);
+        FillBox(near, x - 3, y - 3, x + 8, y + 3);
+        if (!Intersected(near, Grown(Grown(Grown(Grown(island))))).Empty()) continue;
+        Stamp(p, {".##...##.", "#..#.#..#"}, x, y, sea_ink);
+    }
+    // Mountains on the high ground, forests below them, a river to the sea.
+    for (int i = 0; i < 400; ++i) {
+        const int x = dice.Between(30, w - 40), y = dice.Between(40, h - 30);
+        const int height = Fractal(x, y, 72, 4, r.seed) + 40 - Distance((x - 150) * 3 / 2, (y - 112) * 2) / 2;
+        if (height > 196 && i % 2 == 0) {
+            Mask peak(w, h);
+            const XY m[] = {{x - 6, y + 5}, {x, y - 5}, {x + 7, y + 5}};
+            FillPolygon(peak, m);
+            if (!Without(peak, island).Empty()) continue;
+            PaintMaskWith(p, peak, [&](int px, int) { return px >= x ? paper[2] : paper[5]; });
+            PaintMask(p, Rim(peak), ink);
+            i += 3;
+        } else if (height > 166 && height < 186) {
+            Mask tree(w, h);
+            FillDisc(tree, x, y, 2, 2);
+            FillBox(tree, x, y + 2, x, y + 4);
+            if (!Without(tree, island).Empty()) continue;
+            PaintMask(p, tree, green_ink);
+            p.Set(x - 1, y - 1, paper[5]);
+        }
+    }
+    Mask river(w, h);
+    XY at{150, 96};
+    for (int step = 0; step < 60 && island.Get(at.x, at.y); ++step) {
+        const XY next{at.x - 2 + static_cast<int>(Hash(step, 0, r.seed + 4) % 3), at.y + 1 + static_cast<int>(Hash(step, 1, r.seed + 4) % 2)};
+        DrawLine(river, at, next);
+        at = next;
+    }
+    PaintMask(p, river, blue_ink);
+    // The route from the landing to the cross, dashed in red.
+    const XY route[] = {{96, 158}, {110, 146}, {132, 142}, {150, 128}, {176, 122}, {196, 108}, {214, 100}};
+    for (std::size_t i = 0; i + 1 < std::size(route); ++i) {
+        Mask leg(w, h);
+        DrawLine(leg, route[i], route[i + 1]);
+        PaintMaskWith(p, leg, [&](int x, int y) { return (x + y) % 6 < 3 ? red : p.Get(x, y); });
+    }
+    Mask cross(w, h);
+    DrawThick(cross, {210, 96}, {218, 104}, 2);
+    DrawThick(cross, {218, 96}, {210, 104}, 2);
+    PaintMask(p, cross, red);
+    // A sea serpent off the coast: three coils and a head.
+    for (int i = 0; i < 3; ++i) {
+        Mask coil(w, h), hole(w, h);
+        FillDisc(coil, 246 + i * 12, 150, 5, 5);
+        FillBox(hole, 238 + i * 12, 150, 256 + i * 12, 160);
+        const Mask hump = Without(coil, hole);
+        PaintMask(p, hump, sea[0]);
+        PaintMask(p, Rim(hump), ink);
+    }
+    Stamp(p, {"..###.", ".#####", "###...", "##...."}, 280, 143, ink);
+    // The compass rose: eight points, each half dark, half light.
+    const int cx = 52, cy = 150;
+    for (int i = 0; i < 8; ++i) {
+        static constexpr XY kDirections[] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+        const XY d = kDirections[i];
+        const int len = i % 2 == 0 ? 18 : 10;
+        const XY tip{cx + d.x * len, cy + d.y * len};
+        const XY side_a{cx - d.y * 3, cy + d.x * 3}, side_b{cx + d.y * 3, cy - d.x * 3};
+        Mask a(w, h), b(w, h);
+        const XY left_half[] = {{cx, cy}, side_a, tip};
+        const XY right_half[] = {{cx, cy}, tip, side_b};
+        FillPolygon(a, left_half);
+        FillPolygon(b, right_half);
+        PaintMask(p, a, i % 2 == 0 ? red : ink);
+        PaintMask(p, b, paper[6]);
+        PaintMask(p, Rim(Joined(a, b)), ink);
+    }
+    Stamp(p, {"#..#", "##.#", "#.##", "#..#"}, cx - 1, cy - 26, ink);
+    // Names in the map-maker's hand.
+    InkText(p, "Sárkány-sziget", {.scale = 5, .nib = 100, .tracking = 2}, 16, 96, ink);
+    InkText(p, "Ködös-tenger", {.scale = 4, .nib = 100, .tracking = 2}, 212, 186, sea_ink);
+
+    // The banner with the name: a ribbon whose ends fold back behind it.
+    const PenStyle title{.scale = 14, .nib = 90, .tracking = 3};
+    const int tw = TextWidth(r.title, title), bx1 = (w - tw) / 2 - 14, bx2 = (w + tw) / 2 + 14, by1 = 12, by2 = 44;
+    Mask banner(w, h), ends(w, h);
+    FillBox(banner, bx1, by1, bx2, by2);
+    const XY left_end[] = {{bx1 - 22, by1 + 8}, {bx1 + 4, by1 + 8}, {bx1 + 4, by2 + 8}, {bx1 - 22, by2 + 8}, {bx1 - 12, by1 + 24}};
+    const XY right_end[] = {{bx2 - 4, by1 + 8}, {bx2 + 22, by1 + 8}, {bx2 + 12, by1 + 24}, {bx2 + 22, by2 + 8}, {bx2 - 4, by2 + 8}};
+    FillPolygon(ends, left_end);
+    FillPolygon(ends, right_end);
+    PaintMaskWith(p, ends, [&](int x, int y) { return Shade(ribbon, kLevel - (y - by1) / 6, x, y); });
+    PaintMask(p, Rim(ends), ink);
+    PaintMaskWith(p, banner, [&](int x, int y) {
+        const int v = y - by1;
+        return Shade(ribbon, (v < 3 ? 2 * kLevel + 8 : 2 * kLevel - v / 3) + (x + y) % 5 / 4 * 4, x, y);
+    });
+    PaintMask(p, Rim(banner), ink);
+    for (int x = bx1 + 2; x <= bx2 - 2; ++x) {
+        if (x % 3 == 0) p.Set(x, by1 + 2, paper[6]);
+        if (x % 3 == 0) p.Set(x, by2 - 2, paper[6]);
+    }
+    const GoldInks gold = AddGoldInks(p, 0x2A0604);
+    GoldTitle(p, r.title, title, w / 2, by1 + 6, gold, 1);
+}
+
+}  // namespace art
