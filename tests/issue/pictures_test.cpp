@@ -103,7 +103,7 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0xeceaafb8},
+    {"AAA6.PCX", 0x11122b88},
     {"TN15.PCX", 0x4671a8c8},
     {"TN15_3.PCX", 0xa931a562},
     {"PROBA3.PCX", 0xe32163c1},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iomanip>
 #include <set>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "reader/interface.h"
 #include "tools/art/things_gen.h"
@@ -52,6 +54,13 @@ TEST_F(ThingsTest, SizeAndEveryImageHeaderAtItsOffset) {
     EXPECT_EQ(at, kThingsSize);
     EXPECT_EQ(4u + 640 * 71, tn15::kBottomStripBytes);
     EXPECT_EQ(4u + 640 * 79, tn15::kTopStripBytes);
+}
+
+// The g++ and the clang test runs check the same figure, so both compilers build the same
+// member. Art redrawn on purpose takes the figure the failure prints.
+TEST_F(ThingsTest, MemberHasTheBytesRecordedHere) {
+    const auto crc = static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+    EXPECT_EQ(crc, 0xcc2611d1u) << "0x" << std::hex << std::setw(8) << std::setfill('0') << crc;
 }
 
 TEST_F(ThingsTest, PaletteIsSixBitWithTheProgramsDefaultsInTheirEntries) {

@@ -35,15 +35,21 @@ void Bevel(Canvas& c, int x1, int y1, int x2, int y2, uint8_t upper, uint8_t low
     art::Fill(c, x2, y1 + 1, x2, y2, lower);
 }
 
-// Lettering in gold: a dark outline, a drop shadow, a highlight on the upper-left edges.
+// Lettering in gold: a dark outline, a drop shadow, a highlight on the upper-left edges. Large
+// lettering is polished like the title pictures': lit from above, a dark horizon under the
+// middle, the lower half lit again.
 void GoldLettering(Canvas& c, const ThingsPalette& p, const Mask& text, int x, int y,
-                   uint8_t shadow, int shadow_offset) {
+                   uint8_t shadow, int shadow_offset, bool polished = false) {
     const Mask outline = art::Grown(text);
     for (int depth = shadow_offset; depth >= 1; --depth)
         art::PaintSolid(c, art::Moved(outline, depth, depth), x, y, shadow);
     art::PaintSolid(c, outline, x, y, p.gold[0]);
     art::Paint(c, text, x, y, [&](int px, int py) {
-        const double t = 1.0 - 0.62 * (py - y) / std::max(1, text.height - 1);
+        const double f = static_cast<double>(py - y) / std::max(1, text.height - 1);
+        const double t = !polished ? 1.0 - 0.62 * f
+                         : f < 0.5  ? 1.0 - 0.5 * f / 0.5
+                         : f < 0.6  ? 0.3
+                                    : 0.75 - 0.4 * (f - 0.6) / 0.4;
         return p.gold.Dithered(t, px, py);
     });
     art::PaintSolid(c, art::Without(text, art::Moved(text, 1, 1)), x, y, p.gold[p.gold.Size() - 1]);
@@ -144,7 +150,7 @@ Canvas DrawTopStrip(const ThingsPalette& p, const FrameTexts& t) {
     const Mask name = art::PenLettering(t.name, {.scale = 19, .nib = 85, .tracking = 3}, 4);
     const int logo_left = d.x2 + 12, logo_right = kTopStripWidth - 8;
     GoldLettering(c, p, name, (logo_left + logo_right - name.width) / 2, (ledge - name.height) / 2,
-                  p.wine[0], 2);
+                  p.wine[0], 2, true);
 
     // The issue plate between the two wells.
     const int px1 = kAuthorSlot.x2 + 14, px2 = kTitleSlot.x1 - 14;

@@ -11,15 +11,18 @@ namespace {
 // A pine: a trunk and tiers of drooping branches with ragged ends, `height` rows tall from `foot`.
 void Pine(Mask& m, Dice& dice, int x, int foot, int height) {
     FillBox(m, x - 1, foot - height / 5, x + 1, foot);
-    const int tiers = 5;
+    // Tiers of drooping branches, each wider than the one above, their tips hanging down.
+    const int tiers = std::max(4, height / 16);
+    const int step = height * 4 / (5 * tiers);
     for (int t = 0; t < tiers; ++t) {
-        const int top = foot - height + t * height * 3 / (tiers * 4);
-        const int bottom = top + height * 2 / 5;
-        const int half = height * (2 + 2 * t) / 22 + 3;
+        const int top = foot - height + t * step;
+        const int bottom = top + step * 2;
+        const int half = (t + 1) * height / (tiers * 3) + 2;
         std::vector<XY> tier = {{x, top}};
-        for (int i = 0; i <= 6; ++i) {
-            const int tx = x + half - i * 2 * half / 6;
-            tier.push_back({tx, bottom - (i % 2) * dice.Between(2, 4)});
+        const int teeth = 3 + t / 2;
+        for (int i = 0; i <= 2 * teeth; ++i) {
+            const int tx = x + half - i * half / teeth;
+            tier.push_back({tx, bottom - (i % 2) * (step / 2 + dice.Between(0, 3))});
         }
         FillPolygon(m, tier);
     }
@@ -62,7 +65,7 @@ void PaintDusk(PixelPicture& p, const SceneRecipe& r) {
     const Tones hill = p.AddRamp({0x140818, 0x200C28, 0x341438, 0x5A2040});
     const Tones stone = p.AddRamp({0x10060E, 0x1C0C1C, 0x2C1428, 0x4A2232, 0x7A3A3A});
     const Tones window = p.AddRamp({0xC86A1A, 0xFFC050, 0xFFF0A0});
-    const Tones pine = p.AddRamp({0x040206, 0x0A0610, 0x2A1020, 0x6A2A2A});
+    const Tones pine = p.AddRamp({0x040206, 0x0A0610, 0x2A1020, 0x8A3A2A, 0xD06A30});
     const Tones water = p.AddRamp({0x0A0418, 0x10082A, 0x180C36});
     const GoldInks gold = AddGoldInks(p, 0x0A0414);
 
@@ -148,9 +151,12 @@ void PaintDusk(PixelPicture& p, const SceneRecipe& r) {
         Pine(shore, dice, x, foot, height);
     }
     PaintMaskWith(p, shore, [&](int x, int y) {
-        const bool lit = x < 320 ? !shore.Get(x + 1, y) || !shore.Get(x + 2, y) : !shore.Get(x - 1, y) || !shore.Get(x - 2, y);
-        if (lit && y < 360) return pine[Bayer(x, y) < 10 ? 3 : 2];
-        return Shade(pine, kLevel / 2 + (Hash(x / 2, y / 2, r.seed) % 12), x, y);
+        // The edges that face the sun catch it; under each tier, a shadow.
+        const int towards = x < sun_x ? 1 : -1;
+        const bool edge = !shore.Get(x + towards, y), near_edge = !shore.Get(x + 2 * towards, y);
+        if (y < 350 && edge) return pine[Bayer(x, y) < 8 ? 4 : 3];
+        if (y < 350 && near_edge) return pine[Bayer(x, y) < 6 ? 3 : 2];
+        return Shade(pine, kLevel / 2 + static_cast<int>(Hash(x / 2, y / 2, r.seed) % 12) - (shore.Get(x, y - 1) ? 0 : 8), x, y);
     });
 
     const int under = GoldTitle(p, r.title, {.scale = 36, .nib = 85, .tracking = 3}, w / 2, 22, gold, 3);
