@@ -104,7 +104,7 @@ constexpr struct {
     uint32_t crc;
 } kPaintedPictures[] = {
     {"AAA6.PCX", 0x11122b88},
-    {"TN15.PCX", 0x4671a8c8},
+    {"TN15.PCX", 0xb547a201},
     {"TN15_3.PCX", 0xa931a562},
     {"PROBA3.PCX", 0xe32163c1},
     {"AAA7.PCX", 0xbd3bc3ce},

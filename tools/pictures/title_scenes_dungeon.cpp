@@ -124,8 +124,13 @@ void PaintCorridor(PixelPicture& p, const SceneRecipe& r) {
             FillPolygon(f, tongue);
             PaintMask(p, f, flame[layer]);
         }
-        for (int i = 0; i < 5; ++i)
-            p.Set(holder.x + dice.Between(-size, size), holder.y - size * 4 - dice.Between(2, 3 * size), flame[dice.Between(1, 3)]);
+        // One draw a statement: the order of a call's arguments is up to the compiler.
+        for (int i = 0; i < 5; ++i) {
+            const int x = holder.x + dice.Between(-size, size);
+            const int y = holder.y - size * 4 - dice.Between(2, 3 * size);
+            const int step = dice.Between(1, 3);
+            p.Set(x, y, flame[step]);
+        }
     }
 
     const int under = GoldTitle(p, r.title, {.scale = 38, .nib = 85, .tracking = 3}, w / 2, 34, gold, 3);
