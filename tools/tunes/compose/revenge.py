@@ -12,8 +12,15 @@ the breakdown doubles the speed value to 12 (S012) for half time and the last ba
 back to 6. The lead bends up into its notes (U) and dives at the phrase ends (D); the power
 chords are struck harder on the accents (operator levels, L); a pattern break (B032) skips
 the first half of the next pattern's riff.
-Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords, 7 lead, 8 harmony,
-9 choir and toms.
+In the middle a clean interlude: no drums, a clean guitar picking the chords (absolute sine,
+wave 2), the lead slow and bending; then a solo in sixteenths over the riff.
+This composer's ways: double kick on every sixteenth but the fourth, a two-guitar riff of
+muted and open strokes, the lead always doubled by a harmony a third or a fourth below, and a
+distortion made of the quarter sine (wave 3) with feedback.
+Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and clean guitar,
+7 lead, 8 harmony, 9 choir and toms.
+Form: intro, verse x2, chorus x2, verse x2, chorus x2, clean x4, solo x2, breakdown, verse x2,
+half a verse that breaks into the second half of a chorus, chorus x2.
 ''')
 
 song.add('kick', bank.KICK_HARD.but('Double kick', mod={'level': 14}, car={'decay': 7, 'release': 7}))
@@ -22,9 +29,10 @@ song.add('hat', bank.HAT.but('Hihat', car={'level': 10}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
 song.add('bass', bank.SYNBASS.but('Pick bass', car={'level': 5}, feedback=5))
 song.add('power', bank.STAB.but('Distortion', mod={'level': 20, 'attack': 15, 'decay': 3, 'sustain': 1},
-                                car={'attack': 15, 'level': 6, 'sustain': 3}, feedback=6))
+                                car={'attack': 15, 'level': 6, 'sustain': 3, 'wave': 3}, feedback=6))
 song.add('mute', bank.STAB.but('Palm mute', mod={'level': 24, 'attack': 15}, car={'attack': 15, 'decay': 6,
-                                                                                   'level': 6, 'sustain': 10},
+                                                                                   'level': 6, 'sustain': 10,
+                                                                                   'wave': 3},
                                feedback=6))
 song.add('lead', bank.SAW.but('Scream lead', car={'level': 2}))
 song.add('harm', bank.SAW.but('Harmony lead', car={'level': 10}))
@@ -37,7 +45,7 @@ song.add('organ', bank.ORGAN)
 song.add('strings', bank.STRINGS)
 song.add('pad', bank.PAD)
 song.add('piano', bank.PIANO)
-song.add('harp', bank.HARP)
+song.add('clean', bank.HARP.but('Clean guitar', mod={'wave': 2, 'level': 28}, car={'level': 4, 'wave': 2, 'decay': 3, 'release': 3}))
 song.add('flute', bank.FLUTE)
 song.add('arp', bank.ARP)
 song.add('epiano', bank.EPIANO)
@@ -126,7 +134,7 @@ choruses = []
 for k in range(2):
     p = song.pattern()
     drums(p)
-    names = ['C', 'D', 'Em', 'Em'] if k == 0 else ['C', 'D', 'B', 'B']
+    names = ['Am', 'C', 'G', 'D'] if k == 0 else ['Am', 'C', 'B', 'B']
     for bar, name in enumerate(names):
         r = root_of(name, 2)
         for step in (0, 6, 10):
@@ -135,7 +143,7 @@ for k in range(2):
             p.put(POW2, bar * 16 + step, r + 19, 'power', accent)
         for step in range(0, 16, 2):
             p.put(BASS, bar * 16 + step, r, 'bass')
-        p.put(FX, bar * 16, r + 24 + (3 if name == 'Em' else 4 if name in ('C', 'B') else 0), 'choir')
+        p.put(FX, bar * 16, r + 24 + (3 if name.endswith('m') else 4), 'choir')
     tune = ('G5:4 A5:4 B5:8/U003*1  A5:4 B5:4 C6:4 D6:4  B5:12 r:4  E6:8 D6:4 B5:4' if k == 0 else
             'G5:4 A5:4 B5:8/U003*1  A5:4 B5:4 C6:4 D6:4  D#6:12 r:4  F#6:8/D010*4 r:8')
     melody(p, LEAD, 0, tune, 'lead')
@@ -166,9 +174,58 @@ riff(jumpcut, ['Em', 'Em'], bars=2)
 melody(jumpcut, LEAD, 0, 'B5:2 A5:2 G5:2 E5:2 B5:2 A5:2 G5:2 E5:2  D6:8/D006*4 r:8', 'lead')
 jumpcut.fx_free(31, 'B032')
 
+# The clean interlude: the drums rest, a clean guitar picks the chords, the lead sings slowly
+# and bends; the toms and the snare come back in the last bar.
+CL_CHORDS = [['Em', 'C', 'G', 'D'], ['Em', 'C', 'Am', 'B']]
+CL_TUNE = ['B5:12/U002*1 A5:2 G5:2  E5:16  D5:8 G5:8  F#5:12 r:4',
+           'B5:12/U002*1 C6:2 B5:2  G5:16  A5:8 C6:8  B5:8/D004*4 r:8',
+           'E6:12/U002*1 D6:2 B5:2  C6:16  B5:8 D6:8  A5:12 r:4',
+           'G5:8 B5:8  E6:16  C6:8 E6:8  D#6:12 r:4']
+PICK = [0, 7, 12, 7, 'third', 7, 12, 19]
+cleans = []
+for k in range(4):
+    p = song.pattern()
+    names = CL_CHORDS[k % 2]
+    for bar, name in enumerate(names):
+        r = root_of(name, 3)
+        third = 3 if name.endswith('m') else 4
+        for step, interval in enumerate(PICK):
+            n = r + (third + 12 if interval == 'third' else interval)
+            p.put(POW1, bar * 16 + 2 * step, n, 'clean', None if step == 0 else 'V048')
+        p.put(BASS, bar * 16, root_of(name, 1) + 12, 'subbass')
+        if k >= 2 and not (k == 3 and bar == 3):
+            p.put(FX, bar * 16, r + 12 + third, 'choir', 'V040')
+    melody(p, LEAD, 0, CL_TUNE[k], 'lead')
+    harmony(p, interval=-5 if k % 2 else -3)
+    if k == 0:
+        for ch in (KICK, SNARE, HAT, POW2):
+            p.put(ch, 0, fx='X36')
+            p.put(ch, 1, fx='X36')
+    if k == 3:
+        grid(p, FX, 'tttmmmllltttmmml', HITS, 48)
+        grid(p, SNARE, '........ssssssss', HITS, 48)
+    cleans.append(p)
+
+# The solo: the riff under the lead's sixteenths, the harmony resting until the last bar.
+SOLO = ['E5 G5 A5 B5 E6 B5 A5 G5 E5 G5 A5 B5 D6 B5 A5 G5  E5 G5 A5 B5 E6:4/U003*1 D6 B5 A5 G5 A5:4 '
+        'C6 B5 A5 G5 E5 G5 A5 C6 E6 C6 A5 G5 E5 G5 A5 C6  D6 C6 B5 A5 B5 D6 F#6 D6 B5:8/D006*4',
+        'B5 E6 G6 E6 B5 E6 G6 E6 B5 E6 G6 E6 F#6 E6 D6 B5  C6 E6 G6 E6 C6 E6 G6 E6 C6 E6 G6 E6 B5 A5 G5 E5  '
+        'A5 C6 E6 C6 A5 C6 E6 C6 G5 B5 D6 B5 G5 B5 D6 G6  F#6:4/U002*2 D#6:4 B5:4 E6:4/D006*4']
+solos = []
+for k in range(2):
+    p = song.pattern()
+    drums(p, crash=(k == 0))
+    riff(p, ['Em', 'Em', 'C', 'D'] if k == 0 else ['Em', 'C', 'Am', 'B'])
+    melody(p, LEAD, 0, SOLO[k], 'lead')
+    if k == 1:
+        harmony(p, interval=-5)
+        p.clear(HARM, 0, 48)
+    solos.append(p)
+
 v1, v2 = verses
 c1, c2 = choruses
-song.order = [intro, v1, v2, c1, c2, breakdown, v1, v2, jumpcut, c2, c1, c2]
+song.order = ([intro, v1, v2, c1, c2, v1, v2, c1, c2] + cleans + solos +
+              [breakdown, v1, v2, jumpcut, c2, c1, c2])
 
 if __name__ == '__main__':
     import sys
