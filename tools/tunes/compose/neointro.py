@@ -10,7 +10,13 @@ song = Song('Neointro', '', '''
 NEOINTRO.AMD: an intro. C minor, timer at 55 Hz and speed 6 (16 rows a bar, 137 beats a
 minute). Two arpeggio channels play the chords as fast broken triads (A), the bass glides from
 note to note (tone portamento, P), the lead has an echo a beat behind (V).
+In the middle the scroller: E flat major, half-time drums, the arpeggio slower, a half-sine
+bell tune over the bass gliding two bars at a time.
+This composer's ways: the chords only ever as arpeggios (two channels of them, A), a bass that
+glides (P), chip sounds in the quarter and half sine (the lead and the chip arpeggio in wave 3
+and wave 1), the echo a beat behind.
 Channels: 1 kick, 2 snare, 3 hihat, 4 gliding bass, 5-6 arpeggios, 7 pad, 8 lead, 9 echo.
+Form: intro x2, A A, high A x2, scroller x4, breakdown, intro, A A, high A x2, A A.
 ''')
 
 song.add('kick', bank.KICK_HARD)
@@ -19,14 +25,15 @@ song.add('hat', bank.HAT.but('Hihat', car={'level': 10}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 10}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
 song.add('bass', bank.SUBBASS.but('Glide bass', mod={'level': 22}, feedback=4))
-song.add('arp', bank.ARP.but('Chip arpeggio', mod={'level': 26}, car={'level': 8, 'sustain': 3}))
+song.add('arp', bank.ARP.but('Chip arpeggio', mod={'level': 26, 'wave': 1}, car={'level': 8, 'sustain': 3,
+                                                                                 'wave': 1}))
 song.add('arp2', bank.ARP.but('Soft arpeggio', mod={'level': 34, 'mult': 4}, car={'level': 14}))
 song.add('pad', bank.STRINGS.but('Neo pad', car={'level': 10}))
-song.add('lead', bank.LEAD.but('Chip lead', car={'level': 2}))
-song.add('echo', bank.LEAD.but('Chip echo', car={'level': 14}))
+song.add('lead', bank.LEAD.but('Chip lead', mod={'level': 24}, car={'level': 2, 'wave': 3}))
+song.add('echo', bank.LEAD.but('Chip echo', mod={'level': 24}, car={'level': 14, 'wave': 3}))
 song.add('tom', bank.TOM)
 song.add('clap', bank.CLAP)
-song.add('bell', bank.BELL)
+song.add('bell', bank.BELL.but('Scroller bell', mod={'wave': 1}, car={'level': 4, 'wave': 1}))
 song.add('organ', bank.ORGAN)
 song.add('piano', bank.PIANO)
 song.add('epiano', bank.EPIANO)
@@ -161,9 +168,43 @@ echo(breakdown, 6)
 grid(breakdown, KICK, 'k...k...k...k...', HITS, 48)
 grid(breakdown, SNARE, '........ssssssss', HITS, 48)
 
+# The scroller: E flat major, half-time, one arpeggio at a slower rate (the second joins in the
+# second half), the bell with the tune, the bass gliding from root to root over two bars.
+S_CHORDS = [['Eb', 'Bb', 'Cm', 'Ab'], ['Eb', 'Bb', 'Ab', 'Bb'], ['Fm', 'Cm', 'Ab', 'Eb'],
+            ['Fm', 'Ab', 'G', 'G']]
+S_TUNE = ['G5:6 Bb5:2 F5:8  Eb5:4 G5:4 C6:8',
+          'G5:6 Bb5:2 D6:8  C6:4 Ab5:4 Bb5:8',
+          'C6:6 Ab5:2 G5:8  Eb6:4 C6:4 Bb5:8',
+          'Ab5:6 C6:2 Eb6:8  D6:8 B5:8']
+scrollers = []
+for k in range(4):
+    p = song.pattern()
+    names = S_CHORDS[k]
+    beat(p, half=True)
+    arpeggios(p, names, ARP1, 4, rate=4)
+    if k >= 2:
+        arpeggios(p, names, ARP2, 5, rate=8)
+    pad(p, names)
+    for bar, name in enumerate(names):
+        if bar % 2 == 0:
+            p.put(BASS, bar * 16, root_of(name, 2), 'bass')
+        else:
+            p.put(BASS, bar * 16, root_of(name, 2), None, 'P004')
+            hold_effect(p, BASS, bar * 16 + 1, 11, 'P004')
+    melody(p, LEAD, 0, S_TUNE[k], 'bell', unit=2, rest_fx=())
+    echo(p, 6)
+    if k == 0:
+        p.put(HAT, 0, 'C4', 'crash')
+        p.put(ARP2, 0, fx='X36')
+        p.put(ARP2, 1, fx='X36')
+    scrollers.append(p)
+scrollers[3].clear(SNARE, 48)
+grid(scrollers[3], SNARE, 'ssssttttmmmmllll', HITS, 48)
+
 m1, m2 = mains
 h1, h2 = highs
-song.order = [intro1, intro2, m1, m2, h1, h2, breakdown, m1, m2, h1, h2]
+song.order = ([intro1, intro2, m1, m2, h1, h2] + scrollers +
+              [breakdown, intro2, m1, m2, h1, h2, m1, m2])
 
 if __name__ == '__main__':
     import sys
