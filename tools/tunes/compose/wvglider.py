@@ -12,7 +12,14 @@ WVGLIDER.AMD: a glider. D major with the raised fourth (G sharp), speed 8 at 50 
 bar, 94 beats a minute). The lead glides between its notes with tone portamento (P) and swoops
 up into the phrases (U); the pads and the lead float on deep vibrato (X11); the echo is
 quieter (V).
-Channels: 1 kick, 2 snare, 3 shaker, 4 bass, 5-6 pads, 7 harp, 8 gliding lead, 9 echo.
+In the middle the open sea: B minor, no drums, the sea's waves swelling and ebbing (noise
+swells, X2y and X3y), the lead gliding slowly between far notes, the pads with it.
+This composer's ways: a lead that never strikes a note it can glide into (P) and swoops into
+each phrase (U), everything floating on deep vibrato, the harp rising in broken chords on every
+row, and the gliding voices in the absolute sine (wave 2), soft and whistling.
+Channels: 1 kick and the sea, 2 snare, 3 shaker, 4 bass, 5-6 pads, 7 harp, 8 gliding lead,
+9 echo.
+Form: intro, verse x2, chorus x2, high, open sea x3, verse x2, chorus x2.
 ''')
 
 song.add('kick', bank.KICK.but('Soft kick', mod={'level': 22}))
@@ -21,8 +28,8 @@ song.add('shaker', bank.HAT.but('Shaker', car={'level': 10}))
 song.add('bass', bank.SUBBASS.but('Deep bass', mod={'level': 30}, feedback=2))
 song.add('pad', bank.PAD.but('Air pad', car={'level': 8}))
 song.add('harp', bank.HARP.but('Harp', car={'level': 6}))
-song.add('lead', bank.FLUTE.but('Glider', mod={'level': 30, 'mult': 2}, car={'level': 2}, feedback=3))
-song.add('echo', bank.FLUTE.but('Glider echo', mod={'level': 30, 'mult': 2}, car={'level': 14},
+song.add('lead', bank.FLUTE.but('Glider', mod={'level': 30, 'mult': 2}, car={'level': 2, 'wave': 2}, feedback=3))
+song.add('echo', bank.FLUTE.but('Glider echo', mod={'level': 30, 'mult': 2}, car={'level': 14, 'wave': 2},
                                 feedback=3))
 song.add('ohat', bank.HAT_OPEN.but('Wave', mod={'decay': 3, 'release': 3}, car={'decay': 3, 'release': 3,
                                                                                     'level': 14}))
@@ -42,7 +49,8 @@ song.add('synbass', bank.SYNBASS)
 song.add('tom', bank.TOM)
 song.add('clap', bank.CLAP)
 song.add('crash', bank.CRASH)
-song.add('boom', bank.BOOM)
+song.add('sea', bank.BOOM.but('Sea', mod={'attack': 4, 'decay': 2, 'release': 3, 'hold': True},
+                              car={'attack': 3, 'decay': 2, 'release': 3, 'level': 10, 'hold': True}))
 
 HITS = {'k': ('C3', 'kick', 'D030'), 's': ('D4', 'snare', None), 'r': ('E4', 'rim', None),
         'h': ('C6', 'shaker', None), 'w': ('C3', 'ohat', None)}
@@ -80,6 +88,7 @@ def glide(p, text, start=0, speed=10):
         token = token.lstrip('>')
         items.append((glide_in, token))
     row = start
+    previous = None
     for glide_in, token in items:
         name, _, length = token.partition(':')
         rows = int(length or 1) * 2
@@ -89,10 +98,15 @@ def glide(p, text, start=0, speed=10):
             p.put(LEAD, row, fx='X39')
             p.put(LEAD, row + 1, fx='X39')
         elif glide_in:
+            # The glide runs until it arrives (8 ticks a row), at least three rows.
+            distance = abs(linear_pitch(name) - linear_pitch(previous)) if previous else 0
+            glide_rows = min(rows, max(3, -(-distance // (8 * speed))))
             p.put(LEAD, row, name, None, 'P%03d' % speed)
-            hold_effect(p, LEAD, row + 1, min(rows, 3) - 1, 'P%03d' % speed)
+            hold_effect(p, LEAD, row + 1, glide_rows - 1, 'P%03d' % speed)
         else:
             p.put(LEAD, row, name, 'lead')
+        if name not in ('_', 'r'):
+            previous = name
         row += rows
 
 
@@ -180,9 +194,33 @@ high.put(SNARE, 0, 'C3', 'ohat')
 high.put(SNARE, 32, 'C3', 'ohat')
 echo(high, 4)
 
+# The open sea: B minor, no drums; the sea swells for a bar and ebbs for the next, the lead
+# glides slowly between far notes, the harp rests in the first pattern.
+SEA = [['Bm', 'G', 'Bm', 'G'], ['Em', 'A', 'F#m', 'Bm'], ['G', 'A', 'Bm', 'A']]
+SEA_TUNE = ['F#5:8 >B5:8  >D6:8 >B5:8', 'E6:8 >C#6:8  >A5:8 >F#6:8', 'D6:8 >E6:8  >F#6:8 >E6:8']
+seas = []
+for k in range(3):
+    p = song.pattern()
+    pads(p, [PAD1, PAD2], 0, 16, SEA[k], 'pad', note('F#4'), note('E5'), state=state)
+    if k > 0:
+        harp(p, SEA[k])
+    for bar, name in enumerate(SEA[k]):
+        p.put(BASS, bar * 16, root_of(name, 2), 'bass')
+    for bar in range(0, 4, 2):
+        p.put(KICK, bar * 16, 'C2', 'sea', 'V010')
+        hold_effect(p, KICK, bar * 16 + 1, 15, 'X21')
+        hold_effect(p, KICK, bar * 16 + 16, 14, 'X31')
+    glide(p, SEA_TUNE[k], speed=3)
+    if k == 0:
+        p.put(HARP, 0, fx='X36')
+        p.put(HARP, 1, fx='X36')
+        p.put(SNARE, 0, 'C3', 'ohat')
+    echo(p, 4)
+    seas.append(p)
+
 v1, v2 = verses
 c1, c2 = choruses
-song.order = [intro, v1, v2, c1, c2, high, v1, v2, c1, c2]
+song.order = [intro, v1, v2, c1, c2, high] + seas + [v1, v2, c1, c2]
 
 if __name__ == '__main__':
     import sys
