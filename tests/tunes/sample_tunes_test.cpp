@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -128,6 +129,46 @@ double PlayOnePass(const std::vector<uint8_t>& amd, std::set<int>& positions, do
     return seconds;
 }
 
+// The channels holding a note (an instrument that holds at its sustain level, a volume above 0)
+// when the player has read the first four rows of the song, on the first pass and on the next.
+struct PassStarts {
+    std::bitset<tn15::kChannelCount> first;
+    std::bitset<tn15::kChannelCount> second;
+    int passes = 0;
+};
+
+PassStarts HeldAtTheStartOfTwoPasses(const std::vector<uint8_t>& amd, double limit_s) {
+    MachinePtr machine = HeadlessMachine();
+    Machine& m = *machine;
+    const tn15::AmdModule module{amd.data(), static_cast<uint16_t>(amd.size())};
+    tn15::PlayerEngine engine;
+    tn15::PlayerState state;
+    tn15::PlayerStart(m, engine, module, state);
+    const uint64_t start_us = MachineTimeUs(m);
+    std::vector<OplRegWrite> writes;
+    PassStarts starts;
+    bool inside_start = false;
+    while (starts.passes < 2 && MachineTimeUs(m) - start_us < limit_s * 1e6) {
+        Delay(m, 10);
+        DrainOplWrites(m, writes);
+        writes.clear();
+        const bool at_row_4 = state.order_position == 0 && state.row == 4;
+        if (at_row_4 && !inside_start) {
+            std::bitset<tn15::kChannelCount> held;
+            for (uint8_t c = 0; c < tn15::kChannelCount; ++c) {
+                const tn15::ChannelState& ch = state.channels[c];
+                if (ch.note == 0 || ch.instrument == 0 || ch.volume == 0) continue;
+                held[c] = (tn15::InstrumentRecord(module, ch.instrument)[tn15::kInsCarrier20] & 0x20) != 0;
+            }
+            (starts.passes == 0 ? starts.first : starts.second) = held;
+            ++starts.passes;
+        }
+        inside_start = at_row_4;
+    }
+    tn15::PlayerStop(m, engine);
+    return starts;
+}
+
 TEST(SampleTunes, TheManifestNamesTheTenTunes) {
     std::vector<std::string> members;
     for (const SampleTune& tune : SampleTunes()) members.push_back(tune.member);
@@ -160,9 +201,21 @@ TEST(SampleTunes, EachPlaysThroughAndComesBackToItsStart) {
         const double seconds = PlayOnePass(tune.amd, positions, 200);
         std::cout << "  " << tune.member << ": one pass lasts " << seconds << " s, "
                   << int{tn15::SongLength(module)} << " order positions\n";
-        EXPECT_GE(seconds, 60);
+        EXPECT_GE(seconds, 120);
         EXPECT_LE(seconds, 180);
         EXPECT_EQ(positions.size(), tn15::SongLength(module));
+    }
+}
+
+// A clean loop: what the end of the song leaves holding is struck again or faded out by the
+// first rows, so the next pass starts as the first one did.
+TEST(SampleTunes, EachPassStartsAsTheFirstDid) {
+    for (const SampleTune& tune : SampleTunes()) {
+        SCOPED_TRACE(tune.member);
+        const PassStarts starts = HeldAtTheStartOfTwoPasses(tune.amd, 400);
+        ASSERT_EQ(starts.passes, 2);
+        EXPECT_EQ((starts.second & ~starts.first).to_string(), std::string(tn15::kChannelCount, '0'))
+            << "channels still holding the end of the song (a digit a channel, channel 9 first)";
     }
 }
 

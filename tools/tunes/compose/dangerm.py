@@ -1,7 +1,7 @@
 """Dangerous Mission: a spy ostinato in A minor, speed 7 (107 beats a minute)."""
 
 import bank
-from compose import hold_effect, melody, pads, root_of
+from compose import hold_effect, melody, pads, root_of, settle
 from tracker import Song, grid, note
 
 KICK, SNARE, HAT, BASS, STR1, STR2, STR3, LEAD, PIZZ = range(9)
@@ -112,6 +112,7 @@ for bar in range(4):
 swell(intro, ['Am', 'Am', 'F', 'E'], state=state)
 intro.put(PIZZ, 56, 'E5', 'bell')
 intro.put(PIZZ, 60, 'G#5', 'bell')
+settle(intro, [LEAD])
 speed(intro)
 
 verses = []

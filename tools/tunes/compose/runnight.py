@@ -1,7 +1,7 @@
 """Runnin' through the night: A minor synth-pop, octave bass, a gated pad, 140 beats a minute."""
 
 import bank
-from compose import bass, melody, pads, root_of
+from compose import bass, melody, pads, root_of, settle
 from tracker import Song, grid, note
 
 KICK, SNARE, HAT, BASS, PAD1, PAD2, SEQ, LEAD, ECHO = range(9)
@@ -125,6 +125,7 @@ sequencer(intro, VERSE)
 gated_pad(intro, VERSE, state=state)
 bass(intro, BASS, 48, 16, ['G'], 'bass', 2, [(r, 0) for r in range(0, 16, 2)])
 grid(intro, SNARE, '........t.t.m.ml', HITS, 48)
+settle(intro, [LEAD, ECHO])
 tempo(intro)
 
 verses = []
