@@ -15,5 +15,5 @@ if __name__ == '__main__':
     for name in SONGS:
         song = importlib.import_module(name).song
         song.write(os.path.join(folder, name + '.txt'))
-        seconds = loop_seconds(song)
+        seconds = round(loop_seconds(song))
         print('%-9s %d:%02d' % (name, seconds // 60, seconds % 60))
