@@ -1,35 +1,63 @@
-// TN15.KJL through the whole text edition: three of its bookmarks are recalled and read, one is
-// set, and the leave writes the file back. A 51st byte, which the program never reads, picks the
-// first bookmark tried.
+// TN15.KJL through the text edition: read as the start-up reads it, three of its bookmarks are
+// recalled and read, one is set, and the leave writes the file back (on a full disk at times).
+// A 51st byte, which the program never reads, picks the first bookmark tried. The edition is
+// started once without the file; each input runs from a copy of that machine, reading the file
+// and going on from there as the start-up does.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
 #include "textreader/bookmark_file.h"
-#include "textreader/tn15b.h"
+#include "textreader/main_loop.h"
+#include "textreader/program_state.h"
+#include "textreader/startup.h"
+
+namespace {
+
+fuzz::Prepared<tn15b::Tn15bState>& Started() {
+    static fuzz::Prepared<tn15b::Tn15bState> prepared(
+        [] {
+            MachineConfig config;
+            config.adlib = false;
+            config.vesa = false;
+            fuzz::WriteIssue();
+            fuzz::RemoveFile("TN15B.CFG");
+            fuzz::RemoveFile("TN15.KJL");
+            return config;
+        }(),
+        [](Machine& m) {
+            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
+            auto state = std::make_unique<tn15b::Tn15bState>(m);
+            ReadPackDirectory(m, state->pack);
+            tn15b::StartUp(*state, {"S", "V", "1"});
+            return state;
+        });
+    return prepared;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz::key;
+    fuzz::Prepared<tn15b::Tn15bState>& prepared = Started();
     const std::span<const uint8_t> bytes(data, size);
     const int first = size > tn15b::kBookmarkFileBytes ? bytes[tn15b::kBookmarkFileBytes] % 10 : 0;
-    static const bool issue_written = [] {
-        fuzz::WriteIssue();
-        fuzz::RemoveFile("TN15B.CFG");
-        return true;
-    }();
-    (void)issue_written;
     fuzz::WriteFile("TN15.KJL", bytes);
-
-    MachineConfig config;
-    config.adlib = false;
-    config.vesa = false;
-    Machine& m = fuzz::CleanMachine(config, fuzz::DiskRoom(static_cast<uint8_t>(size)));
-    std::vector<fuzz::TimedKey> keys = {{300, kSpace}};
-    uint32_t at = 1000;
+    Machine& m = prepared.Fresh(fuzz::DiskRoom(static_cast<uint8_t>(size)));
+    std::vector<fuzz::TimedKey> keys;
+    uint32_t at = 100;
     for (int k = 0; k < 3; ++k)
-        at = fuzz::AddKeys(keys, at, 150, {AltF(1 + (first + k) % 10), kDown, kEnd, CtrlF(1 + k), kEsc});
-    fuzz::FeedTimedKeys(m, keys, at + 2000);
-    const RunOutcome outcome =
-        fuzz::Run(m, [](Machine& machine) { tn15b::Tn15bMain(machine, {"S", "V", "1"}); });
+        at = fuzz::AddKeys(keys, at, 100, {AltF(1 + (first + k) % 10), kEnd, CtrlF(1 + k), kEsc});
+    fuzz::FeedTimedKeys(m, keys, at + 500);
+    tn15b::Tn15bState& s = prepared.state();
+    const RunOutcome outcome = fuzz::Run(m, [&](Machine&) {
+        // As the program's main part goes on from its start-up.
+        tn15b::ReadBookmarkFile(s);
+        try {
+            tn15b::MainLoop(s);
+        } catch (const LeaveRequested&) {
+        }
+        tn15b::LeaveProgram(s);
+    });
     if (outcome.reason.empty() && outcome.unsaved_files.empty() &&
         fixture::ReadFile(fuzz::WorkDir() / "TN15.KJL").size() != tn15b::kBookmarkFileBytes)
         fuzz::Finding("the bookmarks written back are not 50 bytes");
