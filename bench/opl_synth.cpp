@@ -3,6 +3,7 @@
 // on, six melodic channels and the five drums.
 #include <benchmark/benchmark.h>
 
+#include <span>
 #include <vector>
 
 #include "machine/opl_synth.h"
@@ -11,13 +12,17 @@ namespace {
 
 constexpr uint8_t kModulatorSlot[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 
-void StartChannels(OplSynth& s, unsigned round, unsigned channels) {
+// Keys the channels off, and after one sample (the chip looks at the key bits once per sample)
+// on again at new pitches; renders the tick.
+void StartChannels(OplSynth& s, unsigned round, unsigned channels, std::span<int16_t> tick) {
+    for (unsigned ch = 0; ch < channels; ++ch) OplSynthWrite(s, 0xB0 + ch, 0x11);
+    OplSynthGenerate(s, tick.first(1));
     for (unsigned ch = 0; ch < channels; ++ch) {
         const uint8_t fnum_low = static_cast<uint8_t>(0x57 + 13 * ch + round);
-        OplSynthWrite(s, 0xB0 + ch, 0x11);
         OplSynthWrite(s, 0xA0 + ch, fnum_low);
         OplSynthWrite(s, 0xB0 + ch, static_cast<uint8_t>(0x31 + ((ch % 4) << 2)));
     }
+    OplSynthGenerate(s, tick.subspan(1));
 }
 
 void SetUp(OplSynth& s) {
@@ -42,8 +47,11 @@ void BM_NineChannelsBusy(benchmark::State& state) {
     std::vector<int16_t> tick(kOplSampleRateHz / 50);
     unsigned ticks = 0;
     for (auto _ : state) {
-        if (ticks % 6 == 0) StartChannels(*s, ticks / 6 % 7, 9);
-        OplSynthGenerate(*s, tick);
+        if (ticks % 6 == 0) {
+            StartChannels(*s, ticks / 6 % 7, 9, tick);
+        } else {
+            OplSynthGenerate(*s, tick);
+        }
         benchmark::DoNotOptimize(tick.data());
         ++ticks;
     }
@@ -59,11 +67,14 @@ void BM_RhythmModeBusy(benchmark::State& state) {
     std::vector<int16_t> tick(kOplSampleRateHz / 50);
     unsigned ticks = 0;
     for (auto _ : state) {
-        if (ticks % 6 == 0) StartChannels(*s, ticks / 6 % 7, 6);
         // Bass drum, tom-tom and hi-hat on one tick, snare and cymbal on the next: each drum is
         // keyed off and on again every second tick.
         OplSynthWrite(*s, 0xBD, static_cast<uint8_t>(0xE0 | (ticks % 2 ? 0x0A : 0x15)));
-        OplSynthGenerate(*s, tick);
+        if (ticks % 6 == 0) {
+            StartChannels(*s, ticks / 6 % 7, 6, tick);
+        } else {
+            OplSynthGenerate(*s, tick);
+        }
         benchmark::DoNotOptimize(tick.data());
         ++ticks;
     }

@@ -11,18 +11,42 @@ namespace {
 
 constexpr uint64_t kNsPerSecond = 1000000000ull;
 
-unsigned EgIncrement(unsigned rate, uint32_t clock) {
+// The size of an envelope step at envelope clock `clock` (the sample number less 3): 0 for none,
+// else a decay of 2^(n-1) units or an attack of a 2^(n-4) share of the way to the top. Rates below
+// 48 step 1 every 2^(12 - rate/4) samples in the 4-, 5-, 6- and 7-in-8 patterns of their low
+// bits; from 48 on the chip's counter gives every sample a step, the low bits raising some of
+// them one size, capped at 3: rates 60-63 all fall 4 units a sample.
+unsigned EgShift(unsigned rate, uint32_t clock) {
     const unsigned group = rate >> 2;
     if (group == 0) return 0;
-    const unsigned pattern = kOplEgStepPattern[rate & 3];
     if (group < 12) {
         const unsigned shift = 12 - group;
         if (clock & ((1u << shift) - 1)) return 0;
-        return (pattern >> ((clock >> shift) & 7)) & 1;
+        return (kOplEgStepPattern[rate & 3] >> ((clock >> shift) & 7)) & 1;
     }
-    // The chip's step stops at 4: rates 60-63 all fall 4 units every sample.
-    if (group == 15) return 4;
-    return ((pattern >> (clock & 7)) & 1) << (group - 12);
+    constexpr uint8_t kRaise[4] = {0b0000, 0b0001, 0b0101, 0b0111};  // by the counter's bits 2-1
+    const unsigned shift = (group & 3) + ((kRaise[rate & 3] >> (((clock + 1) >> 1) & 3)) & 1);
+    if (shift == 0) return (clock + 1) & 1;  // every other sample
+    return std::min(shift, 3u);
+}
+
+uint32_t RateMask(unsigned rate) {
+    const unsigned group = rate >> 2;
+    if (group == 0) return ~0u;
+    return group < 12 ? (1u << (12 - group)) - 1 : 0;
+}
+
+// The chip's envelope changes stage (attack to decay at the top, decay to sustain at the sustain
+// level) and drops the last 1.5 dB to the bottom at the sample after the one that got it there,
+// whatever the rate: such an operator is looked at every sample until then.
+bool FollowUpDue(const Operator& op) {
+    switch (op.stage) {
+    case EgStage::Attack: return op.level == 0;
+    case EgStage::Decay:
+        if ((op.level >> 4) == (op.sustain_level >> 4)) return true;
+        [[fallthrough]];
+    default: return (op.level & 0x1F8) == 0x1F8 && op.level != kMaxLevel;
+    }
 }
 
 unsigned KeyScaleNumber(const OplSynth& s, const Channel& ch) {
@@ -37,21 +61,14 @@ void UpdateRate(const OplSynth& s, const Channel& ch, Operator& op) {
     case EgStage::Sustain: reg = (op.reg20 & 0x20) ? 0 : op.reg80 & 15; break;
     case EgStage::Release: reg = op.reg80 & 15; break;
     }
-    if (reg == 0) {
-        op.rate = 0;
-        op.eg_mask = ~0u;
-        return;
-    }
     const unsigned ksn = KeyScaleNumber(s, ch);
     const unsigned offset = (op.reg20 & 0x10) ? ksn : ksn >> 2;
-    op.rate = static_cast<uint8_t>(std::min(63u, reg * 4 + offset));
-    const unsigned group = op.rate >> 2;
-    op.eg_mask = group < 12 ? (1u << (12 - group)) - 1 : 0;
+    op.rate = reg == 0 ? 0 : static_cast<uint8_t>(std::min(63u, reg * 4 + offset));
+    op.eg_mask = FollowUpDue(op) ? 0 : RateMask(op.rate);
 }
 
 void EnterStage(const OplSynth& s, const Channel& ch, Operator& op, EgStage stage) {
     op.stage = stage;
-    if (stage == EgStage::Decay && op.level >= op.sustain_level) op.stage = EgStage::Sustain;
     UpdateRate(s, ch, op);
 }
 
@@ -90,10 +107,10 @@ void UpdatePhaseInc(const OplSynth& s, const Channel& ch, Operator& op) {
 
 void UpdateOperator(const OplSynth& s, const Channel& ch, Operator& op) {
     UpdatePhaseInc(s, ch, op);
-    UpdateRate(s, ch, op);
-    op.base_att = static_cast<uint16_t>(((op.reg40 & 63u) << 2) + KeyScaleAtt(ch, op.reg40));
     const unsigned sl = op.reg80 >> 4;
     op.sustain_level = static_cast<uint16_t>((sl == 15 ? 31 : sl) << 4);
+    UpdateRate(s, ch, op);  // after the sustain level, which it may find reached
+    op.base_att = static_cast<uint16_t>(((op.reg40 & 63u) << 2) + KeyScaleAtt(ch, op.reg40));
     op.am_mask = (op.reg20 & 0x80) ? 0xFF : 0;
     op.wave = s.wave_select ? (op.regE0 & 3) : 0;
 }
@@ -128,7 +145,6 @@ void WriteOperator(OplSynth& s, uint8_t reg, uint8_t value) {
     default: return;
     }
     UpdateOperator(s, *ch, *op);
-    if (op->stage == EgStage::Decay && op->level >= op->sustain_level) EnterStage(s, *ch, *op, EgStage::Sustain);
 }
 
 void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
@@ -154,11 +170,13 @@ void WriteChannel(OplSynth& s, uint8_t reg, uint8_t value) {
     UpdateChannel(s, ch);
 }
 
-void UpdateTremolo(OplSynth& s) {
+// The tremolo's attenuation at the current sample, in envelope units. The chip works it out at
+// the end of each sample for the next, so a new depth from BDh is heard one sample late.
+unsigned Tremolo(const OplSynth& s) {
     // A triangle over 210 steps of 64 samples: 3.7 Hz, 0..26 units (4.8 dB) or 0..6 (1 dB).
     const unsigned pos = static_cast<unsigned>((s.samples >> 6) % 210);
     const unsigned tri = pos < 105 ? pos : 210 - pos;
-    s.am_value = static_cast<uint8_t>(s.am_deep ? tri >> 2 : tri >> 4);
+    return s.am_deep_seen ? tri >> 2 : tri >> 4;
 }
 
 void UpdateVibrato(OplSynth& s) {
@@ -169,67 +187,88 @@ void UpdateVibrato(OplSynth& s) {
             if (op.reg20 & 0x40) UpdatePhaseInc(s, ch, op);
 }
 
-// A falling envelope in its last 1.5 dB (levels 504 and below the bottom) goes straight to the
-// bottom, as the chip's envelope does.
-uint16_t FallenLevel(unsigned level, unsigned inc) {
-    level += inc;
-    return static_cast<uint16_t>(level >= 0x1F8 ? kMaxLevel : level);
-}
-
 }  // namespace
 
-// The chip's envelopes look at the key bits once per sample: a key seen on starts the attack
-// (and restarts the phase) of an operator in release, a key seen off releases it. A key turned
-// off and on again between two samples is never seen off.
-// In rhythm mode the drum bits key operators of channels 6-8 besides the channels' own key bits.
-void opl_detail::SampleKeys(OplSynth& s) {
+// The chip's envelopes look at the key bits once per sample: a key seen on starts the attack of
+// an operator in release (at once to the top for rates 60-63, else from the current level), a
+// key seen off releases it, each from the next sample on; the sample that sees it takes no
+// attack step, and a key-on restarts the phase after it. A key turned off and on again between
+// two samples is never seen off. In rhythm mode the drum bits key operators of channels 6-8
+// besides the channels' own key bits, and in CSM mode a timer 1 overflow keys them all.
+bool opl_detail::SampleKeys(OplSynth& s) {
     constexpr uint8_t kDrumBits[3][2] = {{0x10, 0x10}, {0x01, 0x08}, {0x04, 0x02}};  // BD; HH, SD; TT, TC
     const uint8_t drums = s.rhythm ? s.drum_keys : 0;
+    bool any = false;
     for (int c = 0; c < kChannels; ++c) {
         Channel& ch = s.channels[c];
         for (int k = 0; k < 2; ++k) {
             Operator& op = ch.op[k];
             const bool key = ch.key || s.csm_key || (c >= 6 && (drums & kDrumBits[c - 6][k]));
-            if (key && op.stage == EgStage::Release) {
-                op.phase = 0;
-                EnterStage(s, ch, op, EgStage::Attack);
-            } else if (!key && op.stage != EgStage::Release) {
-                EnterStage(s, ch, op, EgStage::Release);
-            }
+            op.key_event = KeyEvent::None;
+            if (key && op.stage == EgStage::Release) op.key_event = KeyEvent::On;
+            if (!key && op.stage != EgStage::Release) op.key_event = KeyEvent::Off;
+            any = any || op.key_event != KeyEvent::None;
         }
     }
     s.keys_changed = false;
+    return any;
 }
 
-void opl_detail::EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
-    if (op.stage == EgStage::Attack && op.rate >= 60) {
-        op.level = 0;
-        EnterStage(s, ch, op, EgStage::Decay);
-        return;
-    }
-    const unsigned inc = EgIncrement(op.rate, clock);
-    if (inc == 0) return;
-    switch (op.stage) {
-    case EgStage::Attack: {
-        int level = op.level;
-        level += (~level * static_cast<int>(inc)) >> 3;
-        if (level <= 0) {
-            op.level = 0;
-            EnterStage(s, ch, op, EgStage::Decay);
-        } else {
-            op.level = static_cast<uint16_t>(level);
+void opl_detail::FinishKeys(OplSynth& s) {
+    for (Channel& ch : s.channels) {
+        for (Operator& op : ch.op) {
+            if (op.key_event == KeyEvent::On) {
+                op.phase = op.phase_inc;  // restarted at the sample that saw the key
+                EnterStage(s, ch, op, EgStage::Attack);
+                if (op.rate >= 60) {
+                    op.level = 0;
+                    op.eg_mask = 0;  // on to the decay at the next sample
+                }
+            } else if (op.key_event == KeyEvent::Off) {
+                EnterStage(s, ch, op, EgStage::Release);
+            }
+            op.key_event = KeyEvent::None;
         }
-        return;
     }
+}
+
+// Out of line as a whole: inlining even its first test into the render loops spills their lanes.
+[[gnu::noinline]] void opl_detail::EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock) {
+    // The sample that sees a key-on takes no step; nor does an attack that sees its key off.
+    if (op.key_event == KeyEvent::On || (op.key_event == KeyEvent::Off && op.stage == EgStage::Attack)) return;
+    const unsigned old = op.level;
+    const bool bottom = (old & 0x1F8) == 0x1F8;
+    const unsigned shift = EgShift(op.rate, clock);
+    unsigned level = old;
+    switch (op.stage) {
+    case EgStage::Attack:
+        if (old == 0) {
+            EnterStage(s, ch, op, EgStage::Decay);
+            return;
+        }
+        // Rates 60-63 reach the top only at the key-on itself.
+        if (shift && op.rate < 60) {
+            const int l = static_cast<int>(old);
+            level = static_cast<unsigned>(l + (~l >> (4 - shift)));
+        }
+        break;
     case EgStage::Decay:
-        op.level = FallenLevel(op.level, inc);
-        if (op.level >= op.sustain_level) EnterStage(s, ch, op, EgStage::Sustain);
-        return;
+        if (bottom) level = kMaxLevel;
+        if ((old >> 4) == (op.sustain_level >> 4)) {
+            op.level = static_cast<uint16_t>(level);
+            EnterStage(s, ch, op, EgStage::Sustain);
+            return;
+        }
+        if (!bottom && shift) level = old + (1u << (shift - 1));
+        break;
     case EgStage::Sustain:
     case EgStage::Release:
-        op.level = FallenLevel(op.level, inc);
-        return;
+        if (bottom) level = kMaxLevel;
+        else if (shift) level = old + (1u << (shift - 1));
+        break;
     }
+    op.level = static_cast<uint16_t>(level & kMaxLevel);
+    op.eg_mask = FollowUpDue(op) ? 0 : RateMask(op.rate);
 }
 
 namespace {
@@ -262,25 +301,37 @@ Lane StartLane(const OplSynth& s, Channel& ch, unsigned am) {
                 ch.op[0].prev_out};
 }
 
+// One sample of N channels.
+template <size_t N>
+[[gnu::always_inline]] inline int LaneSample(const OplTables& t, std::array<Lane, N>& lanes) {
+    int sum = 0;
+    for (Lane& l : lanes) {
+        Operator& mod = l.ch->op[0];
+        Operator& car = l.ch->op[1];
+        const int mod_out = OperatorOutput(t, l.mod_wave, mod.phase, ((l.out + l.prev) >> l.fb_shift) & l.fb_mask, l.mod_att);
+        l.prev = l.out;
+        l.out = mod_out;
+        sum += OperatorOutput(t, l.car_wave, car.phase, mod_out & ~l.add_mask, l.car_att) + (mod_out & l.add_mask);
+        mod.phase += mod.phase_inc;
+        car.phase += car.phase_inc;
+    }
+    return sum;
+}
+
 // Adds `n` samples of N channels to `mix`. Several channels at once let the processor overlap
-// their feedback paths, each of which waits on its own previous sample. The tremolo level `am`
-// is the same for the whole chunk.
+// their feedback paths, each of which waits on its own previous sample. Between the samples at
+// which one of their envelopes may step, the samples render without looking at the envelopes.
+// The tremolo level `am` is the same for the whole chunk.
 template <size_t N>
 void RenderLanes(const OplSynth& s, std::array<Lane, N> lanes, int* mix, size_t n, uint32_t clock, unsigned am) {
     const OplTables& t = s.tables;
-    for (size_t i = 0; i < n; ++i, ++clock) {
-        int sum = 0;
-        for (Lane& l : lanes) {
-            Operator& mod = l.ch->op[0];
-            Operator& car = l.ch->op[1];
-            const int mod_out = OperatorOutput(t, l.mod_wave, mod.phase, ((l.out + l.prev) >> l.fb_shift) & l.fb_mask, l.mod_att);
-            l.prev = l.out;
-            l.out = mod_out;
-            sum += OperatorOutput(t, l.car_wave, car.phase, mod_out & ~l.add_mask, l.car_att) + (mod_out & l.add_mask);
-            mod.phase += mod.phase_inc;
-            car.phase += car.phase_inc;
-        }
-        mix[i] += sum;
+    for (size_t i = 0; i < n;) {
+        size_t quiet = n - i;
+        for (const Lane& l : lanes)
+            for (const Operator& op : l.ch->op) quiet = std::min<size_t>(quiet, (0u - clock) & op.eg_mask);
+        for (const size_t end = i + quiet; i < end; ++i, ++clock) mix[i] += LaneSample(t, lanes);
+        if (i == n) break;
+        mix[i] += LaneSample(t, lanes);
         for (Lane& l : lanes) {
             for (int k = 0; k < 2; ++k) {
                 Operator& op = l.ch->op[k];
@@ -289,6 +340,8 @@ void RenderLanes(const OplSynth& s, std::array<Lane, N> lanes, int* mix, size_t 
                 (k == 0 ? l.mod_att : l.car_att) = EnvelopeAtt(op, am);
             }
         }
+        ++i;
+        ++clock;
     }
     for (Lane& l : lanes) {
         l.ch->op[0].out = static_cast<int16_t>(l.out);
@@ -298,11 +351,10 @@ void RenderLanes(const OplSynth& s, std::array<Lane, N> lanes, int* mix, size_t 
 
 // Renders up to 64 samples that share one tremolo step.
 void RenderChunk(OplSynth& s, int* mix, size_t n) {
-    if ((s.samples & 63) == 0) UpdateTremolo(s);
     if ((s.samples & 1023) == 0) UpdateVibrato(s);
     std::fill(mix, mix + n, 0);
-    const uint32_t clock = static_cast<uint32_t>(s.samples);
-    const unsigned am = s.am_value;
+    const uint32_t clock = static_cast<uint32_t>(s.samples) - 3;  // the chip's envelope counter
+    const unsigned am = Tremolo(s);
     std::array<Lane, kChannels> lanes;
     size_t count = 0;
     const int melodic = s.rhythm ? 6 : kChannels;
@@ -369,7 +421,6 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
             s.rhythm = (value & 0x20) != 0;
             s.drum_keys = value & 0x1F;
             s.keys_changed = true;
-            UpdateTremolo(s);
             UpdateVibrato(s);
             return;
         }
@@ -383,11 +434,15 @@ void OplSynthWrite(OplSynth& s, uint8_t reg, uint8_t value) {
 }
 
 void OplSynthGenerate(OplSynth& s, std::span<int16_t> out) {
-    if (s.keys_changed && !out.empty()) SampleKeys(s);
     std::array<int, 64> mix;
     for (size_t done = 0; done < out.size();) {
-        const size_t n = CsmChunk(s, std::min<size_t>(out.size() - done, 64 - (s.samples & 63)));
+        // A sample that sees a key change renders alone, the change taking effect after it.
+        bool keys = s.keys_changed && SampleKeys(s);
+        size_t n = CsmChunk(s, std::min<size_t>(out.size() - done, 64 - (s.samples & 63)), keys);
+        if (keys || s.am_deep != s.am_deep_seen) n = 1;
         RenderChunk(s, mix.data(), n);
+        if (keys) FinishKeys(s);
+        s.am_deep_seen = s.am_deep;
         for (size_t i = 0; i < n; ++i) out[done + i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
         done += n;
     }

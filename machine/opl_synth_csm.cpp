@@ -32,17 +32,17 @@ void opl_detail::WriteTimer(OplSynth& s, uint8_t reg, uint8_t value) {
     s.timer1_running = start;
 }
 
-size_t opl_detail::CsmChunk(OplSynth& s, size_t n) {
+size_t opl_detail::CsmChunk(OplSynth& s, size_t n, bool& keys) {
     if (s.csm_key) {
         s.csm_key = false;
-        SampleKeys(s);
+        keys = SampleKeys(s);
     }
     if (!s.csm || !s.timer1_running) return n;
     CatchUp(s);
     if (s.timer1_next == s.samples) {
         s.timer1_next += s.timer1_period;
         s.csm_key = true;
-        SampleKeys(s);
+        keys = SampleKeys(s);
         return 1;
     }
     return static_cast<size_t>(std::min<uint64_t>(n, s.timer1_next - s.samples));

@@ -15,6 +15,8 @@ constexpr int kChannels = 9;
 
 // A note's envelope runs attack -> decay -> sustain, and release from key off.
 enum class EgStage : uint8_t { Attack, Decay, Sustain, Release };
+// A key change the envelope has seen at the sample being rendered, in force after it.
+enum class KeyEvent : uint8_t { None, On, Off };
 
 struct Operator {
     uint32_t phase = 0;  // bits 10-19 address the waveform
@@ -23,14 +25,16 @@ struct Operator {
     uint16_t level = kMaxLevel;
     uint16_t base_att = 0;  // total level plus key scale level, envelope units
     uint16_t sustain_level = 0;
+    int16_t out = 0;
+    int16_t prev_out = 0;
     uint8_t am_mask = 0;    // FFh when the operator follows the tremolo
     uint8_t rate = 0;       // effective envelope rate 0..63 of the current stage
     uint8_t wave = 0;
     EgStage stage = EgStage::Release;
-    int16_t out = 0;
-    int16_t prev_out = 0;
+    KeyEvent key_event = KeyEvent::None;
     uint8_t reg20 = 0, reg40 = 0, reg60 = 0, reg80 = 0, regE0 = 0;
 };
+static_assert(sizeof(Operator) == 32, "two operators to a cache line's half keep the render loop lean");
 
 struct Channel {
     std::array<Operator, 2> op;  // modulator, carrier
@@ -69,11 +73,11 @@ struct OplSynth {
     bool wave_select = false;
     bool note_select = false;  // 08h bit 6: key scale number from F-number bit 8 instead of 9
     bool am_deep = false;
+    bool am_deep_seen = false;  // the tremolo depth as the last sample rendered had it
     bool vib_deep = false;
     bool keys_changed = false;  // a key bit was written since the envelopes last looked
     bool rhythm = false;        // BDh bit 5: channels 6-8 play the five drums
     uint8_t drum_keys = 0;      // BDh bits 4-0: bass drum, snare, tom-tom, cymbal, hi-hat
-    uint8_t am_value = 0;       // the tremolo's current attenuation, envelope units
     uint8_t vib_pos = 0;
     uint16_t cymbal_phase = 0;  // the top cymbal's 10-bit phase of the sample before
     uint32_t noise = 1;         // the chip's 23-bit noise register
@@ -87,15 +91,18 @@ struct OplSynth {
 
 namespace opl_detail {
 
-// Lets the envelopes see the key bits as they are now (channel, drum and CSM keys).
-void SampleKeys(OplSynth& s);
+// Lets the envelopes see the key bits as they are now (channel, drum and CSM keys) at the sample
+// about to render; true when that changes an operator, which then FinishKeys applies after it.
+bool SampleKeys(OplSynth& s);
+void FinishKeys(OplSynth& s);
 
 // Registers 02h and 04h: timer 1's preset, its start and stop.
 void WriteTimer(OplSynth& s, uint8_t reg, uint8_t value);
 
-// Before samples [s.samples, s.samples + n) render: keys and unkeys the channels for CSM mode,
-// and gives how many of them may render before timer 1 next overflows.
-size_t CsmChunk(OplSynth& s, size_t n);
+// Before samples [s.samples, s.samples + n) render: keys and unkeys the channels for CSM mode
+// (setting `keys` when that changes an operator), and gives how many of them may render before
+// timer 1 next overflows.
+size_t CsmChunk(OplSynth& s, size_t n, bool& keys);
 
 // One step of an operator's envelope at sample `clock`.
 void EnvelopeStep(const OplSynth& s, const Channel& ch, Operator& op, uint32_t clock);

@@ -71,36 +71,95 @@ TEST(Envelope, DecayTimesMatchTheRateTable) {
     }
 }
 
+// A carrier at full level with its phase held at the sine's peak, so that each sample shows the
+// envelope itself; F-number 0 in `block` gives key scale offset block / 2.
+OplSynthPtr HeldAtThePeak(VoiceSetup& v, uint8_t block) {
+    OplSynthPtr s = CreateOplSynth();
+    v = FastCarrier({7, 1, false});  // 4 samples to the peak
+    v.carrier.sustain_level = 15;
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    Render(*s, 4);
+    v.fnum = 0;
+    v.block = block;
+    OplSynthWrite(*s, 0xA0, 0);
+    KeyOn(*s, 0, v);
+    EXPECT_EQ(Render(*s, 8).back(), kFullScale);
+    return s;
+}
+
+// The envelope's attenuation in its steps (0.1875 dB) from an output at the sine's peak.
+std::vector<int> Levels(const std::vector<int16_t>& x) {
+    std::vector<int> levels;
+    for (int16_t y : x) levels.push_back(static_cast<int>(std::lround(-32.0 * std::log2(y / kFullScale))));
+    return levels;
+}
+
 // The effective rates 60-63 (register 15 with a key scale offset of 0-3) all fall 4 units (0.75
-// dB) a sample, 48 dB in 64 samples (1.29 ms). The carrier's phase is held at the sine's peak, so
-// each sample shows the envelope itself.
+// dB) a sample, 48 dB in 64 samples (1.29 ms).
 TEST(Envelope, FastestDecayAndReleaseRatesAllFall48DbInAboutOnePointThreeMs) {
     for (bool release : {false, true}) {
         for (uint8_t block : {1, 3, 5, 7}) {  // key scale offsets 0, 1, 2, 3 at F-number 0
             SCOPED_TRACE(testing::Message() << (release ? "release" : "decay") << " rate " << 60 + block / 2);
-            OplSynthPtr s = CreateOplSynth();
-            VoiceSetup v = FastCarrier({7, 1, false});  // 4 samples to the peak
-            v.carrier.sustain_level = release ? 0 : 15;
-            SetUpVoice(*s, 0, v);
-            KeyOn(*s, 0, v);
-            Render(*s, 4);
-            VoiceSetup held = v;
-            held.fnum = 0;
-            held.block = block;
-            OplSynthWrite(*s, 0xA0, 0);
-            KeyOn(*s, 0, held);
-            ASSERT_EQ(Render(*s, 8).back(), kFullScale);
+            VoiceSetup v;
+            OplSynthPtr s = HeldAtThePeak(v, block);
             if (release) {
-                KeyOff(*s, 0, held);
+                v.carrier.sustain_level = 0;
+                KeyOff(*s, 0, v);
             } else {
                 v.carrier.decay = 15;
-                WriteOperator(*s, 0, true, v.carrier);
             }
+            WriteOperator(*s, 0, true, v.carrier);
             const std::vector<int16_t> x = Render(*s, 200);
             const auto below = std::find_if(x.begin(), x.end(), [](int16_t y) { return y < kFullScale / 251.2; });
             EXPECT_NEAR(static_cast<double>(below - x.begin()), 64.0, 3.0);
         }
     }
+}
+
+// From rate 48 on the chip's counter gives every sample a step (every other one at rates 48-51),
+// one size larger on 2, 4 or 6 samples of every 8 for the rate's low bits: rate 52 falls 1 unit
+// every sample, 53 falls 1 or 2, 56 falls 2.
+TEST(Envelope, FastRatesFallEverySampleAsTheChipsCounterGives) {
+    struct Case {
+        uint8_t reg, block;
+        int smaller, larger;  // the two step sizes
+        int larger_in_8;      // samples of every 8 with the larger step
+    };
+    for (const Case& c : {Case{12, 0, 0, 1, 4}, Case{12, 2, 0, 1, 5}, Case{13, 0, 1, 1, 8}, Case{13, 2, 1, 2, 2},
+                          Case{13, 6, 1, 2, 6}, Case{14, 0, 2, 2, 8}}) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.reg * 4 + c.block / 2);
+        VoiceSetup v;
+        OplSynthPtr s = HeldAtThePeak(v, c.block);
+        v.carrier.decay = c.reg;
+        WriteOperator(*s, 0, true, v.carrier);
+        const std::vector<int> levels = Levels(Render(*s, 40));
+        int larger = 0;
+        for (size_t i = 8; i < 40; ++i) {
+            const int fall = levels[i] - levels[i - 1];
+            EXPECT_TRUE(fall == c.smaller || fall == c.larger) << i << ": " << fall;
+            larger += fall == c.larger;
+        }
+        EXPECT_EQ(larger, c.larger_in_8 * 4);
+    }
+}
+
+// The chip ends the decay where the level reaches the sustain level: a sustain level written
+// above a decay that has already passed it is never reached, and the note decays on to silence.
+TEST(Envelope, ASustainLevelAlreadyPassedIsNotReached) {
+    VoiceSetup v = FastCarrier({7, 1, false});
+    v.carrier.decay = 6;
+    v.carrier.sustain_level = 15;
+    OplSynthPtr s = CreateOplSynth();
+    SetUpVoice(*s, 0, v);
+    KeyOn(*s, 0, v);
+    Render(*s, 8000);
+    const double passed = PeakDb(Render(*s, kWindow), kWindow)[0];
+    ASSERT_LT(passed, -12.0);
+    v.carrier.sustain_level = 2;  // 6 dB
+    WriteOperator(*s, 0, true, v.carrier);
+    const std::vector<double> db = PeakDb(Render(*s, 20000), kWindow);
+    EXPECT_LT(db.back(), passed - 30.0);
 }
 
 TEST(Envelope, ReleaseUsesTheSameRateTable) {
