@@ -32,7 +32,7 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--opl-log FILE", "write the OPL2 register writes as text lines \"time_us reg value time_ns\""},
     {"--wav FILE", "record the sound (music and speaker) of a headless run as a 16-bit mono WAV file"},
     {"--final-textdump FILE", "write the text screen a headless run ends with as a text dump (format in script.md)"},
-    {"--scale N", "window size in steps of 640x480 (default: as large as fits, at most 2)"},
+    {"--scale N", "window size in steps of 640x480, 1 to 8 and at most what fits the screen (default: as large as fits, at most 2)"},
     {"--fullscreen", "start in full screen (Alt+Enter toggles)"},
     {"--shots DIR", "where F12 screenshots and the script's relative capture names go"},
     {"--time-limit MS", "end a headless run after MS milliseconds of machine time (default 600000)"},

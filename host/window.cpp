@@ -1,6 +1,10 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +48,7 @@ struct WindowState {
     bool have_frame = false;
     bool redraw = true;
     bool fullscreen = false;
+    SDL_Rect windowed{};  // the window's place out of full screen
     int pointer_x = -1, pointer_y = -1;  // window coordinates of the host pointer
     HeldButton buttons[2];  // left, right
     bool drop_text = false;  // the key just translated may also arrive as text
@@ -108,11 +113,25 @@ bool InitVideo(std::string& error) {
     return false;
 }
 
-int DefaultScale() {
+// The largest window scale, up to `largest`, whose window (with room for a title bar and a
+// panel) fits the screen's usable area.
+int FittingScale(int largest) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 1;
-    int scale = kDefaultLargestScale;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return std::min(largest, 1);
+    int scale = largest;
     while (scale > 1 && (kBaseWidth * scale > bounds.w || kBaseHeight * scale > bounds.h * 9 / 10)) --scale;
+    return scale;
+}
+
+// --scale as asked, but never a window larger than the screen; without it, as large as fits up
+// to twice the picture.
+int WindowScale(const WindowOptions& options) {
+    if (options.scale <= 0) return FittingScale(kDefaultLargestScale);
+    const int scale = FittingScale(options.scale);
+    if (scale < options.scale) {
+        std::cerr << options.program_name << ": --scale " << options.scale << " does not fit the screen; using "
+                  << scale << "\n";
+    }
     return scale;
 }
 
@@ -142,6 +161,34 @@ void SendPointer(WindowState& s) {
     SetHostMouse(*s.machine, fx, fy);
     const bool over_picture = px >= rect.x && px < rect.x + rect.w && py >= rect.y && py < rect.y + rect.h;
     SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// After the window has changed its size or place (full screen on or off) the program's pointer
+// goes where the host pointer now is, without waiting for the mouse to move.
+void FollowPointerNow(WindowState& s) {
+    if (SDL_GetMouseFocus() != s.window) return;
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    // In full screen the window covers the display, whatever SDL has heard of its place yet.
+    SDL_Rect place{};
+    if (s.fullscreen) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &place);
+    else SDL_GetWindowPosition(s.window, &place.x, &place.y);
+    s.pointer_x = gx - place.x;
+    s.pointer_y = gy - place.y;
+    SendPointer(s);
+}
+
+// The host pointer at window position x, y as an event gives it. Right after a change of full
+// screen SDL still reports positions in the window's old place, so in full screen the pointer's
+// place on the display is asked for instead.
+void PointerAt(WindowState& s, int x, int y) {
+    if (s.fullscreen) {
+        FollowPointerNow(s);
+        return;
+    }
+    s.pointer_x = x;
+    s.pointer_y = y;
+    SendPointer(s);
 }
 
 void Present(WindowState& s) {
@@ -185,10 +232,53 @@ void TakeScreenshot(WindowState& s) {
     }
 }
 
+#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// Whether a window manager runs on the window's X display (it names itself on the root window).
+bool HaveWindowManager(const SDL_SysWMinfo& info) {
+    ::Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+#endif
+
+// Full screen is the window manager's to carry out; without one on X11 nobody does, and the
+// window would keep its size while SDL lays the picture out for the screen. The window then
+// covers the screen (or goes back) by itself.
+void PlaceWithoutWindowManager(WindowState& s) {
+#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11 || HaveWindowManager(info)) return;
+    SDL_Rect place = s.windowed;
+    if (s.fullscreen) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &place);
+    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, place.x, place.y, static_cast<unsigned>(place.w),
+                      static_cast<unsigned>(place.h));
+    if (s.fullscreen) XRaiseWindow(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+#else
+    (void)s;
+#endif
+}
+
 void ToggleFullscreen(WindowState& s) {
+    if (!s.fullscreen) {
+        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+    }
     s.fullscreen = !s.fullscreen;
     SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    PlaceWithoutWindowManager(s);
     s.redraw = true;
+    FollowPointerNow(s);
 }
 
 constexpr uint8_t kCtrlF = 0x06;
@@ -327,6 +417,9 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             s.redraw = true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) {
+            FollowPointerNow(s);
+        }
         break;
     case SDL_KEYDOWN:
         OnKeyDown(s, e.key);
@@ -335,16 +428,12 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
         OnTextInput(s, e.text.text);
         break;
     case SDL_MOUSEMOTION:
-        s.pointer_x = e.motion.x;
-        s.pointer_y = e.motion.y;
-        SendPointer(s);
+        PointerAt(s, e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        s.pointer_x = e.button.x;
-        s.pointer_y = e.button.y;
-        SendPointer(s);
+        PointerAt(s, e.button.x, e.button.y);
         const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
         if (index < 0) break;
         HeldButton& b = s.buttons[index];
@@ -366,7 +455,7 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
 }
 
 bool OpenWindow(WindowState& s, std::string& error) {
-    const int scale = s.options->scale > 0 ? s.options->scale : DefaultScale();
+    const int scale = WindowScale(*s.options);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.options->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.fullscreen = s.options->fullscreen;
@@ -387,6 +476,11 @@ bool OpenWindow(WindowState& s, std::string& error) {
         error = SdlError("cannot draw in the window");
         return false;
     }
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &display);
+    s.windowed = {display.x + (display.w - kBaseWidth * scale) / 2, display.y + (display.h - kBaseHeight * scale) / 2,
+                  kBaseWidth * scale, kBaseHeight * scale};
+    if (s.fullscreen) PlaceWithoutWindowManager(s);
     return true;
 }
 

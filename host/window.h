@@ -10,7 +10,7 @@
 struct WindowOptions {
     std::string program_name = "tn15";  // messages and screenshot names
     std::string title = "tn15";         // the window's title
-    int scale = 0;                      // window size in steps of 640x480; 0: as large as fits, at most 2
+    int scale = 0;                      // window size in steps of 640x480 (at most what fits); 0: as large as fits, at most 2
     bool fullscreen = false;
     std::string shots_dir = ".";        // where F12 screenshots go
 };

@@ -67,9 +67,10 @@ TEST(Demo, HeadlessTourOfEveryScreen) {
 // Starts the demo in a window on an X server of its own, waits for its window and runs `input`.
 // `environment` goes before the command line (VARIABLE=value ...); standard error goes to
 // stderr.txt.
-int RunDemoUnderXvfb(const TempDir& dir, const std::string& input, const std::string& environment = "") {
+int RunDemoUnderXvfb(const TempDir& dir, const std::string& input, const std::string& environment = "",
+                     const std::string& options = "--scale 1") {
     return xvfb::RunInWindow(dir.path,
-                             environment + " " + Quoted(TN_DEMO_EXE) + " --scale 1 --dir " + Quoted(dir.path.string()) +
+                             environment + " " + Quoted(TN_DEMO_EXE) + " " + options + " --dir " + Quoted(dir.path.string()) +
                                  " --shots " + Quoted(dir.path.string()) + " 2>" +
                                  Quoted((dir.path / "stderr.txt").string()),
                              "^tn_demo$", input);
@@ -154,6 +155,39 @@ TEST(Demo, WindowWithoutADisplayOrASoundDevice) {
     const std::string without_sound = ReadFile(dir.path / "stderr.txt");
     EXPECT_NE(without_sound.find("running without sound"), std::string::npos) << without_sound;
     EXPECT_EQ(without_sound.find('\n'), without_sound.size() - 1) << without_sound;
+}
+
+// The X server of these tests has no window manager: full screen is the window's own to carry
+// out, at once, and the program's pointer follows to where the host pointer now is without the
+// mouse moving. A scale larger than the screen is lowered to what fits (on this 1280x1024
+// screen, with room for a title bar, that is 1).
+TEST(Demo, WindowFullScreenWithoutAWindowManagerAndScaleThatFits) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    TempDir dir;
+    // The 640x480 window sits at 320,272 of the 1280x1024 screen: its pixel 100,100 is screen
+    // pixel 420,372, which in full screen (the text screen at 1280x960 from row 32) is frame pixel
+    // 236,141, cell 26,8.
+    ASSERT_EQ(RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\nsleep 0.3\n"
+                                    "xdotool key alt+Return\nsleep 0.8\n"
+                                    "xdotool getwindowgeometry $wid >" + Quoted((dir.path / "geometry.txt").string()) +
+                                    "\nxdotool key F12\nsleep 0.3\nxdotool key Escape"),
+              0);
+    EXPECT_NE(ReadFile(dir.path / "geometry.txt").find("Geometry: 1280x1024"), std::string::npos)
+        << ReadFile(dir.path / "geometry.txt");
+    // The mouse driver's text cursor inverts its cell: the box's blue background turns brown.
+    int width = 0, height = 0;
+    EXPECT_EQ(PixelAt(dir.path / "tn_demo-0001.png", 26 * 9 + 1, 8 * 16 + 1, width, height), 0xAA5500u);
+    EXPECT_EQ(PixelAt(dir.path / "tn_demo-0001.png", 12 * 9 + 1, 5 * 16 + 1, width, height), 0x0000AAu);
+
+    TempDir large;
+    ASSERT_EQ(RunDemoUnderXvfb(large,
+                               "xdotool getwindowgeometry $wid >" + Quoted((large.path / "geometry.txt").string()) +
+                                   "\nxdotool key --window $wid Escape",
+                               "", "--scale 8"),
+              0);
+    EXPECT_NE(ReadFile(large.path / "geometry.txt").find("Geometry: 640x480"), std::string::npos)
+        << ReadFile(large.path / "geometry.txt");
+    EXPECT_EQ(ReadFile(large.path / "stderr.txt"), "tn_demo: --scale 8 does not fit the screen; using 1\n");
 }
 
 TEST(Demo, SigtermAndSighupMakeTheWindowedProgramLeaveInOrder) {
