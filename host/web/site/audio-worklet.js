@@ -1,21 +1,15 @@
 // The sound output of the browser edition: plays what the program's page sends, at the
-// synthesizer's own rate, and asks for more when its queue runs low. It also measures
-// the level of what it plays (the tests compare it with a recording of the headless host).
+// synthesizer's own rate (the page keeps its queue filled, see tn.js), and measures the level of
+// what it plays (the tests compare it with a recording of the headless host).
 'use strict';
 
-// Below LOW waiting samples (about 10 ms at 49,716 Hz) it asks for enough to reach HIGH (31 ms):
-// that covers the page's busy moments and keeps the sound within 100 ms of the program.
-const LOW = 512;
-const HIGH = 1536;
-const LEVEL_BLOCK = 4096; // samples per level report
+const LEVEL_BLOCK = 16384; // samples per level report
 
 class TnOutput extends AudioWorkletProcessor {
   constructor() {
     super();
     this.pieces = [];
     this.offset = 0;      // into pieces[0]
-    this.queued = 0;
-    this.asked = false;
     this.squares = 0;
     this.counted = 0;
     this.underruns = 0;
@@ -23,8 +17,6 @@ class TnOutput extends AudioWorkletProcessor {
     this.port.onmessage = (e) => {
       this.started = true;
       this.pieces.push(e.data);
-      this.queued += e.data.length;
-      this.asked = false;
     };
   }
 
@@ -37,7 +29,6 @@ class TnOutput extends AudioWorkletProcessor {
       out.set(piece.subarray(this.offset, this.offset + n), i);
       i += n;
       this.offset += n;
-      this.queued -= n;
       if (this.offset === piece.length) {
         this.pieces.shift();
         this.offset = 0;
@@ -54,10 +45,6 @@ class TnOutput extends AudioWorkletProcessor {
       this.squares = 0;
       this.counted = 0;
       this.underruns = 0;
-    }
-    if (!this.asked && this.queued < LOW) {
-      this.port.postMessage({ need: HIGH - this.queued });
-      this.asked = true;
     }
     return true;
   }

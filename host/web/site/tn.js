@@ -27,6 +27,10 @@
 
   const pack = TnPacks.chosenBytes(PACK);
 
+  // For the benchmark (bench/web.sh): when the first frame showed (ms after the page began to
+  // load) and how long the program has run on the page's thread.
+  const bench = window.tnBench = { firstFrameMs: 0, programMs: () => Module.programMs() };
+
   // ---- The picture: 4:3, sharp, centred on black, laid out as the window host does.
 
   function stageSize() {
@@ -60,11 +64,14 @@
     image.data.set(Module.HEAPU8.subarray(pixels, pixels + w * h * 4));
     context.putImageData(image, 0, 0);
     layout();
+    if (!bench.firstFrameMs) bench.firstFrameMs = performance.now();
   }
 
-  function onAnimationFrame() {
+  // Each time the program waits, a frame the machine took since is shown: the page does nothing
+  // while the picture stays as it is.
+  function showNewFrame() {
     if (running && Module._tn_web_next_frame()) drawFrame();
-    if (!ended) requestAnimationFrame(onAnimationFrame);
+    feedSound();
   }
 
   new ResizeObserver(layout).observe(stage);
@@ -183,6 +190,11 @@
   // browser converts it for the device). Browsers play only after a key or a click.
 
   const SYNTH_RATE = 49716;
+  // When the output has fewer than LOW samples left to play (about 21 ms, more than the time
+  // between two waits of the program at a retrace), the page renders enough for HIGH (41 ms). It
+  // does so when the program waits, so the sound wakes the page no more often than the program.
+  const SOUND_LOW = 1024;
+  const SOUND_HIGH = 2048;
   let sound = null;
   let muted = false;
   // What the output played lately: for the level the tests read, and a count of gaps.
@@ -191,25 +203,30 @@
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null };
+    sound = { context, node: null, sent: 0 };
     context.audioWorklet.addModule('audio-worklet.js').then(() => {
       const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
-        if (e.data.need) {
-          const count = Module._tn_web_audio_render(e.data.need);
-          const start = Module._tn_web_audio_samples() >> 2;
-          const samples = Module.HEAPF32.slice(start, start + count);
-          node.port.postMessage(samples, [samples.buffer]);
-        } else {
-          played.squares += e.data.squares;
-          played.samples += e.data.samples;
-          played.underruns += e.data.underruns;
-        }
+        played.squares += e.data.squares;
+        played.samples += e.data.samples;
+        played.underruns += e.data.underruns;
       };
       node.connect(context.destination);
       sound.node = node;
       return context.resume();
     }).catch((e) => console.warn(program + ': no sound: ' + e.message));
+  }
+
+  function feedSound() {
+    if (!sound || !sound.node || sound.context.state !== 'running') return;
+    const playing = sound.context.currentTime * SYNTH_RATE;
+    const left = sound.sent - playing;
+    if (left >= SOUND_LOW) return;
+    const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
+    const start = Module._tn_web_audio_samples() >> 2;
+    const samples = Module.HEAPF32.slice(start, start + count);
+    sound.node.port.postMessage(samples, [samples.buffer]);
+    sound.sent = Math.max(sound.sent, playing) + count;
   }
 
   function toggleMute() {
@@ -397,7 +414,7 @@
       if (ended) return;
       running = true;
       stage.focus();
-      requestAnimationFrame(onAnimationFrame);
+      Module.onProgramWaits = showNewFrame;
       setInterval(() => { if (running) persist(false); }, PERSIST_MS);
       setInterval(keepSoundUp, 100);
       Module.callMain(programArguments());

@@ -1,0 +1,214 @@
+// The measurements of bench/web.sh. Figures go to standard output as a table: the browser
+// edition's, the native host's, and the goal.
+import { execFile, spawn } from 'node:child_process';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { copyFile, mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { gzipSync } from 'node:zlib';
+import { NATIVE, SEED, SITE, launchBrowser, openPage, pagePoint, playwrightKey } from '../tests/web/harness.mjs';
+import { serve } from '../tests/web/server.mjs';
+
+const run = promisify(execFile);
+const RETRACE_MS = 1000 / 70;
+const rows = [];
+const row = (what, web, native, goal) => rows.push({ what, web, native, goal });
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (v) => `${v.toFixed(1)} ms`;
+const kb = (v) => `${(v / 1024).toFixed(0)} KB`;
+const pause = (t) => new Promise((r) => setTimeout(r, t));
+
+// ---- Sizes: the compiled programs with their loaders (the pack apart).
+const programFiles = ['tn15.js', 'tn15.wasm', 'tn15b.js', 'tn15b.wasm'];
+const loaderFiles = ['tn15.html', 'tn15b.html', 'index.html', 'tn.js', 'packs.js', 'start.js', 'audio-worklet.js', 'style.css'];
+let raw = 0, compressed = 0;
+for (const name of [...programFiles, ...loaderFiles]) {
+  const bytes = readFileSync(join(SITE, name));
+  raw += bytes.length;
+  compressed += gzipSync(bytes, { level: 9 }).length;
+}
+const nativeBytes = ['tn15', 'tn15b'].reduce((sum, p) => sum + statSync(join(NATIVE, p)).size, 0);
+row('programs and loaders, raw', kb(raw), `${kb(nativeBytes)} (tn15 + tn15b executables)`, 'under 3 MB');
+row('programs and loaders, gzip -9', kb(compressed), '', 'under 1 MB');
+
+const server = await serve({ '/': SITE });
+const browser = await launchBrowser();
+
+// ---- The first frame, from the start of the page's loading (no cache: every load is cold).
+const firstFrames = [];
+for (let i = 0; i < 5; ++i) {
+  const page = await openPage(browser, `${server.url}/tn15.html?seed=${SEED}`);
+  await page.waitForFunction(() => window.tnBench.firstFrameMs > 0);
+  firstFrames.push(await page.evaluate(() => window.tnBench.firstFrameMs));
+  await page.context().close();
+}
+async function nativeFirstFrame() {
+  const work = await mkdtemp(join(tmpdir(), 'tn-bench-'));
+  await copyFile(join(NATIVE, 'TN15.DAT'), join(work, 'TN15.DAT'));
+  await writeFile(join(work, 'first.txt'), 'screenshot first.png\nquit\n');
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const start = performance.now();
+    await run(join(NATIVE, 'tn15'), ['--headless', '--script', join(work, 'first.txt'), '--dir', work]);
+    times.push(performance.now() - start);
+  }
+  return median(times);
+}
+row('first frame after the start', ms(median(firstFrames)), `${ms(await nativeFirstFrame())} (headless host: start, first frame, exit)`, 'within 1500 ms');
+
+// ---- CPU at an idle menu: the page's main thread (its tasks), and all of chromium's processes.
+const TICKS_PER_S = 100;
+const pids = () => readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number);
+
+// [parent pid, user + system ticks] of a process, or null when it is gone.
+function procStat(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), name: stat };
+  } catch {
+    return null;
+  }
+}
+
+// The CPU ticks of every process under `root`.
+function treeTicks(root) {
+  const children = new Map();
+  for (const pid of pids()) {
+    const stat = procStat(pid);
+    if (!stat) continue;
+    if (!children.has(stat.parent)) children.set(stat.parent, []);
+    children.get(stat.parent).push({ pid, ticks: stat.ticks });
+  }
+  let ticks = 0;
+  const walk = (pid) => { for (const c of children.get(pid) || []) { ticks += c.ticks; walk(c.pid); } };
+  walk(root);
+  return ticks;
+}
+
+async function toMenu(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(playwrightKey(key));
+    await page.waitForTimeout(1300);
+  }
+}
+async function idleCpu(program, keys) {
+  const page = await openPage(browser, `${server.url}/${program}.html?seed=${SEED}`);
+  await toMenu(page, keys);
+  await page.waitForTimeout(1500);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task(), p0 = treeTicks(process.pid), w0 = performance.now();
+  await page.waitForTimeout(5000);
+  const t1 = await task(), p1 = treeTicks(process.pid), w1 = performance.now();
+  const seconds = (w1 - w0) / 1000;
+  return { thread: (t1 - t0) / seconds * 100, all: (p1 - p0) / TICKS_PER_S / seconds * 100, page };
+}
+
+// The native window host idle at the same menu, under Xvfb (when there is one).
+async function nativeWindowIdle() {
+  if (!existsSync('/usr/bin/Xvfb') || !existsSync('/usr/bin/xdotool')) return null;
+  const work = await mkdtemp(join(tmpdir(), 'tn-bench-win-'));
+  await copyFile(join(NATIVE, 'TN15.DAT'), join(work, 'TN15.DAT'));
+  const display = ':' + (90 + Math.floor(Math.random() * 100));
+  const xvfb = spawn('Xvfb', [display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  await pause(1000);
+  const env = { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: 'dummy' };
+  const program = spawn(join(NATIVE, 'tn15'), ['--dir', work, '--seed', String(SEED), '--scale', '1'], { env, stdio: 'ignore' });
+  try {
+    await pause(1500);
+    for (let i = 0; i < 2; ++i) {
+      await run('xdotool', ['search', '--sync', '--name', 'tn15', 'windowactivate', '--sync', 'key', 'Return'], { env }).catch(() => {});
+      await pause(1300);
+    }
+    await pause(1500);
+    const ticks = () => {
+      const stat = readFileSync(`/proc/${program.pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return Number(f[11]) + Number(f[12]);
+    };
+    const c0 = ticks(), w0 = performance.now();
+    await pause(5000);
+    return (ticks() - c0) / TICKS_PER_S / ((performance.now() - w0) / 1000) * 100;
+  } catch {
+    return null;
+  } finally {
+    program.kill('SIGKILL');
+    xvfb.kill();
+  }
+}
+
+async function nativeTerminalIdle() {
+  const exe = join(NATIVE, 'bench', 'bench_terminal_idle');
+  if (!existsSync(exe)) return null;
+  const { stdout } = await run(exe, ['--benchmark_format=json'], { cwd: NATIVE });
+  const bench = JSON.parse(stdout).benchmarks[0];
+  const counter = Object.entries(bench).find(([k]) => /cpu|percent|core/i.test(k) && typeof bench[k] === 'number' && k !== 'cpu_time');
+  return counter ? `${counter[1].toFixed(2)} (${counter[0]})` : null;
+}
+
+const graphicsIdle = await idleCpu('tn15', ['Enter', 'Enter']);
+const windowIdle = await nativeWindowIdle();
+row('CPU idle at the graphics menu (music on), the page\'s thread', `${graphicsIdle.thread.toFixed(1)} % of a core`,
+  windowIdle === null ? 'no Xvfb' : `${windowIdle.toFixed(1)} % (window host, no sound device)`, 'under 3 %');
+row('  all of chromium\'s processes', `${graphicsIdle.all.toFixed(1)} % of a core`, '', '');
+
+// ---- Scroll step and redraws: the program's own time on the page's thread for one key, less
+// what it spends idle in the same time.
+async function programTime(page, key) {
+  const idle0 = await page.evaluate(() => tnBench.programMs());
+  await page.waitForTimeout(600);
+  const idle1 = await page.evaluate(() => tnBench.programMs());
+  await page.keyboard.press(playwrightKey(key));
+  await page.waitForTimeout(600);
+  const after = await page.evaluate(() => tnBench.programMs());
+  return Math.max(0, (after - idle1) - (idle1 - idle0));
+}
+async function clickAt(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.mouse.move(px, py);
+  await page.mouse.down();
+  await page.waitForTimeout(80);
+  await page.mouse.up();
+  await page.waitForTimeout(400);
+}
+const page = graphicsIdle.page;
+await clickAt(page, 320, 127);
+await clickAt(page, 320, 127);
+await page.waitForTimeout(1200);
+const steps = { down: [], pgdn: [], menu: [] };
+for (let i = 0; i < 5; ++i) steps.down.push(await programTime(page, 'Down'));
+for (let i = 0; i < 3; ++i) steps.pgdn.push(await programTime(page, 'PgDn'));
+steps.menu.push(await programTime(page, 'Esc'));
+let nativeScroll = '';
+const scrollExe = join(NATIVE, 'bench', 'bench_reader_scroll');
+if (existsSync(scrollExe)) {
+  const { stdout } = await run(scrollExe, ['--benchmark_format=json', '--benchmark_filter=Scroll']);
+  const b = JSON.parse(stdout).benchmarks[0];
+  nativeScroll = `${(b.cpu_time / 1000).toFixed(2)} ms (bench_reader_scroll, ${b.name})`;
+}
+row('scroll step (Down) in an article, program time', ms(median(steps.down)), nativeScroll, `within a retrace (${ms(RETRACE_MS)})`);
+row('page step (PgDn), full text area redrawn', ms(median(steps.pgdn)), '', `within a retrace (${ms(RETRACE_MS)})`);
+row('back to the menu (Esc), full-screen redraw', ms(median(steps.menu)), '', `within a retrace (${ms(RETRACE_MS)})`);
+const sound = await page.evaluate(() => tnSoundLevel());
+row('sound output latency (queue, follow distance, device)',
+  // The follow distance (web_audio.cpp), the queue's middle (tn.js), the context's own latency.
+  ms(15 + 1536 / 49.716 + sound.latency * 1000), '35 ms (window host: follow distance and one device buffer)', 'under 100 ms');
+row('gaps in the sound since the music started', String(sound.underruns), '', '0');
+await page.context().close();
+
+const textIdle = await idleCpu('tn15b', ['s', 'v', '1', 'Enter', 'Enter']);
+row('CPU idle at the text menu, the page\'s thread', `${textIdle.thread.toFixed(1)} % of a core`,
+  (await nativeTerminalIdle()) ?? '', 'under 3 %');
+row('  all of chromium\'s processes', `${textIdle.all.toFixed(1)} % of a core`, '', '');
+await textIdle.page.context().close();
+
+await browser.close();
+await server.close();
+
+const width = (key) => Math.max(key.length, ...rows.map((r) => String(r[key]).length));
+const w = { what: width('what'), web: width('web'), native: width('native') };
+console.log(`${'measure'.padEnd(w.what)}  ${'browser'.padEnd(w.web)}  ${'native'.padEnd(w.native)}  goal`);
+for (const r of rows) console.log(`${r.what.padEnd(w.what)}  ${String(r.web).padEnd(w.web)}  ${String(r.native).padEnd(w.native)}  ${r.goal}`);
