@@ -191,8 +191,8 @@
 
   const SYNTH_RATE = 49716;
   // When the output has fewer than LOW samples left to play (about 21 ms, more than the time
-  // between two waits of the program at a retrace), the page renders enough for HIGH (41 ms). It
-  // does so when the program waits, so the sound wakes the page no more often than the program.
+  // between two waits of the program at a retrace), the page renders enough for HIGH (41 ms), when
+  // the program waits or, while it sleeps longer, on a timer.
   const SOUND_LOW = 1024;
   const SOUND_HIGH = 2048;
   let sound = null;
@@ -203,7 +203,7 @@
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null, sent: 0 };
+    sound = { context, node: null, sent: 0, timer: 0 };
     context.audioWorklet.addModule('audio-worklet.js').then(() => {
       const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
@@ -217,16 +217,22 @@
     }).catch((e) => console.warn(program + ': no sound: ' + e.message));
   }
 
+  // Renders and sends what the output needs; a timer comes back when the queue will be low
+  // again, for a program that sleeps longer than that.
   function feedSound() {
     if (!sound || !sound.node || sound.context.state !== 'running') return;
     const playing = sound.context.currentTime * SYNTH_RATE;
-    const left = sound.sent - playing;
-    if (left >= SOUND_LOW) return;
-    const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
-    const start = Module._tn_web_audio_samples() >> 2;
-    const samples = Module.HEAPF32.slice(start, start + count);
-    sound.node.port.postMessage(samples, [samples.buffer]);
-    sound.sent = Math.max(sound.sent, playing) + count;
+    let left = sound.sent - playing;
+    if (left < SOUND_LOW) {
+      const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
+      const start = Module._tn_web_audio_samples() >> 2;
+      const samples = Module.HEAPF32.slice(start, start + count);
+      sound.node.port.postMessage(samples, [samples.buffer]);
+      sound.sent = Math.max(sound.sent, playing) + count;
+      left = sound.sent - playing;
+    }
+    clearTimeout(sound.timer);
+    sound.timer = setTimeout(feedSound, Math.max(1, (left - SOUND_LOW) / SYNTH_RATE * 1000));
   }
 
   function toggleMute() {
