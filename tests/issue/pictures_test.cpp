@@ -107,7 +107,7 @@ constexpr struct {
     {"TN15.PCX", 0xb547a201},
     {"TN15_3.PCX", 0xa931a562},
     {"PROBA3.PCX", 0xe32163c1},
-    {"AAA7.PCX", 0xbd3bc3ce},
+    {"AAA7.PCX", 0xb9b479d0},
     {"C1.PCX", 0x45a40696},
     {"SCROLL2.PCX", 0x38e756a6},
     {"SCROLL3.PCX", 0x6a8f5fe6},

@@ -94,8 +94,8 @@ void PaintDragon(PixelPicture& p, const SceneRecipe& r) {
     Mask body(w, h), membrane(w, h), bones(w, h);
     const DragonPen d{176, 98, 80, body, membrane, bones};
     d.Wing({2, 8}, {-12, 30}, {-5, 42}, {{-30, 60}, {-50, 50}, {-58, 32}}, {-30, 6});
-    FillDisc(body, d.At({-5, 0}).x, d.At({-5, 0}).y, 36 * d.size / 100, 12 * d.size / 100);
-    d.Tapered(body, {{22, -2}, {40, -12}, {50, -26}, {58, -34}}, 17, 8);
+    FillDisc(body, d.At({-5, 0}).x, d.At({-5, 0}).y, 36 * d.size / 100, 15 * d.size / 100);
+    d.Tapered(body, {{22, -2}, {40, -12}, {50, -26}, {58, -34}}, 21, 10);
     d.Fill(body, {{54, -36}, {64, -42}, {76, -38}, {88, -32}, {86, -29}, {74, -30}, {80, -25}, {66, -26}, {56, -28}});
     d.Fill(body, {{60, -40}, {50, -52}, {66, -41}});
     d.Tapered(body, {{-36, 3}, {-62, 12}, {-86, 6}, {-100, -6}, {-110, -16}}, 14, 2);
@@ -107,9 +107,10 @@ void PaintDragon(PixelPicture& p, const SceneRecipe& r) {
     // edges towards the sun lit.
     PaintMaskWith(p, membrane, [&](int x, int y) {
         const int inside = sun_r + 1 - Distance(x - sun_x, y - sun_y);
-        const int veins = (Noise(x * 3, y * 3, 12, r.seed + 2) > 180) ? -kLevel / 2 : 0;
-        if (inside > 0) return Shade(glow, std::min(inside, 20) * kLevel / 16 + veins, x, y);
-        return Shade(hide, kLevel + kLevel / 2 + veins, x, y);
+        // Veins run out from the wrist through the skin, showing against the light.
+        const bool vein = (Distance(x - d.At({-5, 42}).x, y - d.At({-5, 42}).y) + Distance(x - d.At({0, -62}).x, y - d.At({0, -62}).y)) % 9 == 0;
+        if (inside > 0) return Shade(glow, std::min(inside, 20) * kLevel / 16 - (vein ? kLevel / 2 : 0), x, y);
+        return Shade(hide, kLevel + kLevel / 2 - (vein ? kLevel / 2 : 0), x, y);
     });
     const Mask solid = Joined(body, bones);
     PaintMaskWith(p, solid, [&](int x, int y) { return Shade(hide, kLevel / 2 + (Hash(x / 2, y / 2, r.seed) % 8), x, y); });
