@@ -5,7 +5,6 @@
 
 #include "tools/art/art_canvas.h"
 #include "tools/art/art_palette.h"
-#include "tools/pictures/picture_canvas.h"
 
 namespace {
 
@@ -66,23 +65,6 @@ TEST(ArtPaletteTest, RampsSkipReservedEntriesAndRunThroughTheirStops) {
     art::PaletteBuilder full;
     full.Reserve(0, 255, {});
     EXPECT_THROW(full.AddRamp(1, {{0, 0, 0}, {1, 1, 1}}), std::length_error);
-}
-
-TEST(PictureCanvasTest, CoverageIsExactOnEdgesAndSoftOnSlopes) {
-    art::Coverage cover(8, 8);
-    const art::Point box[] = {{1.5, 2}, {4, 2}, {4, 6}, {1.5, 6}};
-    art::AddPolygon(cover, box);
-    EXPECT_FLOAT_EQ(cover.Get(1, 3), 0.5f);
-    EXPECT_FLOAT_EQ(cover.Get(2, 3), 1.0f);
-    EXPECT_FLOAT_EQ(cover.Get(4, 3), 0.0f);
-    EXPECT_FLOAT_EQ(cover.Get(2, 1), 0.0f);
-    art::Picture picture(8, 8);
-    art::CompositeSolid(picture, cover, {1, 1, 1});
-    EXPECT_DOUBLE_EQ(picture.At(1, 3).r, 0.5);
-    EXPECT_DOUBLE_EQ(picture.At(3, 5).g, 1.0);
-    const RgbaImage rgba = art::ToRgba(picture);
-    EXPECT_EQ(rgba.rgba[(3 * 8 + 2) * 4], 255);
-    EXPECT_EQ(rgba.rgba[(3 * 8 + 2) * 4 + 3], 255);
 }
 
 }  // namespace

@@ -7,21 +7,21 @@ using namespace art;
 
 // In the order of the placements, 1.PCX to 15.PCX.
 constexpr SceneEntry kArticleScenes[] = {
-    {"interview", nullptr, PaintVampireInterview, false},
-    {"desk", nullptr, PaintEditorsDesk, false},
-    {"clubtable", nullptr, PaintClubTable, false},
-    {"bonnet", nullptr, PaintBonnetAndLetter, false},
-    {"illusion", nullptr, PaintIllusion, false},
-    {"stalker", nullptr, PaintStalker, false},
-    {"luggage", nullptr, PaintLuggage, false},
-    {"pinnedmap", nullptr, PaintPinnedMap, false},
-    {"planecards", nullptr, PaintPlaneCards, false},
-    {"nefarite", nullptr, PaintNepharite, false},
-    {"balance", nullptr, PaintBalance, false},
-    {"puzzlebox", nullptr, PaintPuzzleBox, false},
-    {"tram", nullptr, PaintNightTram, false},
-    {"fridge", nullptr, PaintTimeFridge, false},
-    {"salon", nullptr, PaintSalon, false},
+    {"interview", PaintVampireInterview, false},
+    {"desk", PaintEditorsDesk, false},
+    {"clubtable", PaintClubTable, false},
+    {"bonnet", PaintBonnetAndLetter, false},
+    {"illusion", PaintIllusion, false},
+    {"stalker", PaintStalker, false},
+    {"luggage", PaintLuggage, false},
+    {"pinnedmap", PaintPinnedMap, false},
+    {"planecards", PaintPlaneCards, false},
+    {"nefarite", PaintNepharite, false},
+    {"balance", PaintBalance, false},
+    {"puzzlebox", PaintPuzzleBox, false},
+    {"tram", PaintNightTram, false},
+    {"fridge", PaintTimeFridge, false},
+    {"salon", PaintSalon, false},
 };
 
 }  // namespace

@@ -88,11 +88,6 @@ bool PaintScene(const SceneRecipe& recipe, int colours, IndexedImage& image, std
         error = "no scene named \"" + recipe.scene + "\"";
         return false;
     }
-    if (!scene->paint_pixels) {
-        art::Picture picture(recipe.width, recipe.height);
-        scene->paint(picture, recipe);
-        return QuantizePicture(art::ToRgba(picture), colours, image, error);
-    }
     // Full-screen pictures keep colour 0 black and unused, as the quantizer does.
     art::PixelPicture picture(recipe.width, recipe.height, colours == kFullScreenColours ? 1 : 0);
     scene->paint_pixels(picture, recipe);

@@ -1,13 +1,12 @@
 // The scenes the picture painter knows: each fills a picture of the recipe's size, deterministic
 // for a seed. Title scenes letter the recipe's title in the magazine's own hand. A scene paints
-// either pixels of its own palette (the pixel canvas, stored as painted) or true colour (the
-// blending canvas, quantized afterwards).
+// pixels of its own palette on the pixel canvas; they are stored as painted.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "tools/pictures/picture_canvas.h"
 #include "tools/pictures/pixel_canvas.h"
 
 struct SceneRecipe {
@@ -17,13 +16,11 @@ struct SceneRecipe {
     std::string title, subtitle;  // lettered by the title scenes
 };
 
-using PaintSceneFunction = void (*)(art::Picture& picture, const SceneRecipe& recipe);
 using PaintPixelsFunction = void (*)(art::PixelPicture& picture, const SceneRecipe& recipe);
 
 struct SceneEntry {
     const char* name;
-    PaintSceneFunction paint;          // true colour, or
-    PaintPixelsFunction paint_pixels;  // palette and pixels
+    PaintPixelsFunction paint_pixels;
     bool lettered;                     // needs title, subtitle and their fonts
 };
 

@@ -7,14 +7,14 @@ using namespace art;
 
 // All of them pixel scenes; the lettered ones need the recipe's title.
 constexpr SceneEntry kTitleScenes[] = {
-    {"dusk", nullptr, PaintDusk, true},
-    {"dungeon", nullptr, PaintCorridor, true},
-    {"moonlit", nullptr, PaintMoonlit, true},
-    {"dice", nullptr, PaintDice, true},
-    {"dragon", nullptr, PaintDragon, true},
-    {"map", nullptr, PaintTreasureMap, true},
-    {"scroll", nullptr, PaintWrittenScroll, false},
-    {"plan", nullptr, PaintDungeonPlan, false},
+    {"dusk", PaintDusk, true},
+    {"dungeon", PaintCorridor, true},
+    {"moonlit", PaintMoonlit, true},
+    {"dice", PaintDice, true},
+    {"dragon", PaintDragon, true},
+    {"map", PaintTreasureMap, true},
+    {"scroll", PaintWrittenScroll, false},
+    {"plan", PaintDungeonPlan, false},
 };
 
 }  // namespace
