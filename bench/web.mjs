@@ -1,9 +1,7 @@
 // The measurements of bench/web.sh. Figures go to standard output as a table: the browser
 // edition's, the native host's, and the goal.
-import { execFile, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
-import { copyFile, mkdtemp, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
@@ -17,7 +15,6 @@ const row = (what, web, native, goal) => rows.push({ what, web, native, goal });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (v) => `${v.toFixed(1)} ms`;
 const kb = (v) => `${(v / 1024).toFixed(0)} KB`;
-const pause = (t) => new Promise((r) => setTimeout(r, t));
 
 // ---- Sizes: the compiled programs with their loaders (the pack apart).
 const programFiles = ['tn15.js', 'tn15.wasm', 'tn15b.js', 'tn15b.wasm'];
@@ -43,19 +40,21 @@ for (let i = 0; i < 5; ++i) {
   firstFrames.push(await page.evaluate(() => window.tnBench.firstFrameMs));
   await page.context().close();
 }
-async function nativeFirstFrame() {
-  const work = await mkdtemp(join(tmpdir(), 'tn-bench-'));
-  await copyFile(join(NATIVE, 'TN15.DAT'), join(work, 'TN15.DAT'));
-  await writeFile(join(work, 'first.txt'), 'screenshot first.png\nquit\n');
-  const times = [];
-  for (let i = 0; i < 5; ++i) {
-    const start = performance.now();
-    await run(join(NATIVE, 'tn15'), ['--headless', '--script', join(work, 'first.txt'), '--dir', work]);
-    times.push(performance.now() - start);
+// The window host's own figures, under Xvfb (bench_window_response), when it is built and runs.
+async function windowFigures() {
+  const exe = join(NATIVE, 'bench', 'bench_window_response');
+  if (!existsSync(exe)) return null;
+  try {
+    const { stdout } = await run(exe, ['--benchmark_format=json'], { cwd: NATIVE, timeout: 120000 });
+    return JSON.parse(stdout).benchmarks[0];
+  } catch {
+    return null;
   }
-  return median(times);
 }
-row('first frame after the start', ms(median(firstFrames)), `${ms(await nativeFirstFrame())} (headless host: start, first frame, exit)`, 'within 1500 ms');
+const windowHost = await windowFigures();
+const fromWindow = (key, unit, suffix = '') =>
+  windowHost && windowHost[key] >= 0 ? `${windowHost[key].toFixed(1)}${unit} (window host${suffix})` : 'no window benchmark';
+row('first frame after the start', ms(median(firstFrames)), fromWindow('first_frame_ms', ' ms'), 'within 1500 ms');
 
 // ---- CPU at an idle menu: the page's main thread (its tasks), and all of chromium's processes.
 const TICKS_PER_S = 100;
@@ -107,39 +106,6 @@ async function idleCpu(program, keys) {
   return { thread: (t1 - t0) / seconds * 100, all: (p1 - p0) / TICKS_PER_S / seconds * 100, page };
 }
 
-// The native window host idle at the same menu, under Xvfb (when there is one).
-async function nativeWindowIdle() {
-  if (!existsSync('/usr/bin/Xvfb') || !existsSync('/usr/bin/xdotool')) return null;
-  const work = await mkdtemp(join(tmpdir(), 'tn-bench-win-'));
-  await copyFile(join(NATIVE, 'TN15.DAT'), join(work, 'TN15.DAT'));
-  const display = ':' + (90 + Math.floor(Math.random() * 100));
-  const xvfb = spawn('Xvfb', [display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
-  await pause(1000);
-  const env = { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: 'dummy' };
-  const program = spawn(join(NATIVE, 'tn15'), ['--dir', work, '--seed', String(SEED), '--scale', '1'], { env, stdio: 'ignore' });
-  try {
-    await pause(1500);
-    for (let i = 0; i < 2; ++i) {
-      await run('xdotool', ['search', '--sync', '--name', 'tn15', 'windowactivate', '--sync', 'key', 'Return'], { env }).catch(() => {});
-      await pause(1300);
-    }
-    await pause(1500);
-    const ticks = () => {
-      const stat = readFileSync(`/proc/${program.pid}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      return Number(f[11]) + Number(f[12]);
-    };
-    const c0 = ticks(), w0 = performance.now();
-    await pause(5000);
-    return (ticks() - c0) / TICKS_PER_S / ((performance.now() - w0) / 1000) * 100;
-  } catch {
-    return null;
-  } finally {
-    program.kill('SIGKILL');
-    xvfb.kill();
-  }
-}
-
 async function nativeTerminalIdle() {
   const exe = join(NATIVE, 'bench', 'bench_terminal_idle');
   if (!existsSync(exe)) return null;
@@ -150,21 +116,19 @@ async function nativeTerminalIdle() {
 }
 
 const graphicsIdle = await idleCpu('tn15', ['Enter', 'Enter']);
-const windowIdle = await nativeWindowIdle();
 row('CPU idle at the graphics menu (music on), the page\'s thread', `${graphicsIdle.thread.toFixed(1)} % of a core`,
-  windowIdle === null ? 'no Xvfb' : `${windowIdle.toFixed(1)} % (window host, no sound device)`, 'under 3 %');
+  fromWindow('idle_music_cpu_percent', ' %', ', all threads'), 'under 3 %');
 row('  all of chromium\'s processes', `${graphicsIdle.all.toFixed(1)} % of a core`, '', '');
 
-// ---- Scroll step and redraws: the program's own time on the page's thread for one key, less
-// what it spends idle in the same time.
-async function programTime(page, key) {
-  const idle0 = await page.evaluate(() => tnBench.programMs());
-  await page.waitForTimeout(600);
-  const idle1 = await page.evaluate(() => tnBench.programMs());
+// ---- Scroll step and redraws: for one key, the program's own time on the page's thread until
+// the changed frame showed, and the time from the key to that frame.
+async function keyToFrame(page, key) {
+  await page.evaluate(() => { tnBench.lastInput = null; });
   await page.keyboard.press(playwrightKey(key));
-  await page.waitForTimeout(600);
-  const after = await page.evaluate(() => tnBench.programMs());
-  return Math.max(0, (after - idle1) - (idle1 - idle0));
+  await page.waitForFunction(() => tnBench.lastInput !== null, null, { timeout: 3000 }).catch(() => {});
+  const result = await page.evaluate(() => tnBench.lastInput);
+  await page.waitForTimeout(300);
+  return result || { programMs: NaN, toFrameMs: NaN };
 }
 async function clickAt(page, x, y) {
   const [px, py] = await pagePoint(page, x, y);
@@ -178,20 +142,25 @@ const page = graphicsIdle.page;
 await clickAt(page, 320, 127);
 await clickAt(page, 320, 127);
 await page.waitForTimeout(1200);
-const steps = { down: [], pgdn: [], menu: [] };
-for (let i = 0; i < 5; ++i) steps.down.push(await programTime(page, 'Down'));
-for (let i = 0; i < 3; ++i) steps.pgdn.push(await programTime(page, 'PgDn'));
-steps.menu.push(await programTime(page, 'Esc'));
+const down = [], pgdn = [];
+for (let i = 0; i < 7; ++i) down.push(await keyToFrame(page, 'Down'));
+for (let i = 0; i < 5; ++i) pgdn.push(await keyToFrame(page, 'PgDn'));
+const menu = await keyToFrame(page, 'Esc');
 let nativeScroll = '';
 const scrollExe = join(NATIVE, 'bench', 'bench_reader_scroll');
 if (existsSync(scrollExe)) {
   const { stdout } = await run(scrollExe, ['--benchmark_format=json', '--benchmark_filter=Scroll']);
   const b = JSON.parse(stdout).benchmarks[0];
-  nativeScroll = `${(b.cpu_time / 1000).toFixed(2)} ms (bench_reader_scroll, ${b.name})`;
+  nativeScroll = `${(b.cpu_time / 1000).toFixed(2)} ms CPU (bench_reader_scroll)`;
 }
-row('scroll step (Down) in an article, program time', ms(median(steps.down)), nativeScroll, `within a retrace (${ms(RETRACE_MS)})`);
-row('page step (PgDn), full text area redrawn', ms(median(steps.pgdn)), '', `within a retrace (${ms(RETRACE_MS)})`);
-row('back to the menu (Esc), full-screen redraw', ms(median(steps.menu)), '', `within a retrace (${ms(RETRACE_MS)})`);
+const keyRow = (what, results, native) => row(what,
+  `${ms(median(results.map((r) => r.programMs)))} CPU, ${ms(median(results.map((r) => r.toFrameMs)))} to the frame`,
+  native, `within a retrace (${ms(RETRACE_MS)})`);
+keyRow('scroll step (Down) in an article', down, nativeScroll);
+row('  a key to the changed frame (median)', ms(median(down.concat(pgdn).map((r) => r.toFrameMs))),
+  fromWindow('key_to_frame_median_ms', ' ms'), '');
+keyRow('page step (PgDn): the text area redrawn', pgdn, '');
+keyRow('back to the menu (Esc): full-screen redraw', [menu], '');
 const sound = await page.evaluate(() => tnSoundLevel());
 row('sound output latency (queue, follow distance, device)',
   // The follow distance (web_audio.cpp), the queue's middle (tn.js), the context's own latency.

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export TN_NATIVE_BUILD=${1:-build}
 scripts/web.sh >/dev/null
-cmake --build "$TN_NATIVE_BUILD" --target tn15 tn15b bench_reader_scroll bench_terminal_idle >/dev/null
+cmake --build "$TN_NATIVE_BUILD" --target tn15 tn15b bench_reader_scroll bench_terminal_idle bench_window_response >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 exec node bench/web.mjs

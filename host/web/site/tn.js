@@ -28,8 +28,9 @@
   const pack = TnPacks.chosenBytes(PACK);
 
   // For the benchmark (bench/web.sh): when the first frame showed (ms after the page began to
-  // load) and how long the program has run on the page's thread.
-  const bench = window.tnBench = { firstFrameMs: 0, programMs: () => Module.programMs() };
+  // load), how long the program has run on the page's thread, and for the last key that changed
+  // the picture: the program's time and the time until the new frame showed.
+  const bench = window.tnBench = { firstFrameMs: 0, programMs: () => Module.programMs(), input: null, lastInput: null };
 
   // ---- The picture: 4:3, sharp, centred on black, laid out as the window host does.
 
@@ -65,6 +66,11 @@
     context.putImageData(image, 0, 0);
     layout();
     if (!bench.firstFrameMs) bench.firstFrameMs = performance.now();
+    if (bench.input) {
+      bench.lastInput = { programMs: Module.programMs() - bench.input.programMs,
+                          toFrameMs: performance.now() - bench.input.at };
+      bench.input = null;
+    }
   }
 
   // Each time the program waits, a frame the machine took since is shown: the page does nothing
@@ -144,6 +150,7 @@
     }
     if (taken) {
       e.preventDefault();
+      bench.input = { at: performance.now(), programMs: Module.programMs() };
       Module.wakeMachine();
     }
   }
