@@ -173,7 +173,7 @@ grid(outro, SNARE, 'tt.mm.ll', HITS, 56)
 # The trio: dusk in the forest, D minor; the organ holds, the arpeggio strikes once a beat,
 # the flute sings low and the cuckoo calls from far away.
 T_CHORDS = [['Dm', 'Am', 'Bb', 'C'], ['Dm', 'Am', 'Gm', 'A'], ['Bb', 'F', 'Gm', 'Dm'],
-            ['Bb', 'C', 'F', 'C']]
+            ['Gm', 'C', 'F', 'C']]
 T_TUNE = ['A4:6 D5:2  C5:4 A4:4  Bb4:3 A4 G4:2 F4:2  G4:6 r:2',
           'A4:6 D5:2  E5:4 C5:4  D5:3 C5 Bb4:2 G4:2  A4:6 r:2',
           'F5:4 D5:2 Bb4:2  A4:4 C5:4  Bb4:2 D5:2 G5:4  F5:6 r:2',

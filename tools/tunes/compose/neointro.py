@@ -156,10 +156,10 @@ grid(highs[1], SNARE, 'sssssss.', HITS, 56)
 
 # A breakdown: the pad and the arpeggio, the bass gliding over two bars at a time.
 breakdown = song.pattern()
-arpeggios(breakdown, ['Ab', 'Bb', 'Cm', 'Cm'], ARP2, 5, rate=4)
-pad(breakdown, ['Ab', 'Bb', 'Cm', 'Cm'])
+arpeggios(breakdown, ['Ab', 'G', 'Cm', 'Cm'], ARP2, 5, rate=4)
+pad(breakdown, ['Ab', 'G', 'Cm', 'Cm'])
 breakdown.put(BASS, 0, 'Ab1', 'bass')
-breakdown.put(BASS, 16, 'Bb1', None, 'P004')
+breakdown.put(BASS, 16, 'G1', None, 'P004')
 hold_effect(breakdown, BASS, 17, 7, 'P004')
 breakdown.put(BASS, 32, 'C2', None, 'P004')
 hold_effect(breakdown, BASS, 33, 7, 'P004')
@@ -170,8 +170,8 @@ grid(breakdown, SNARE, '........ssssssss', HITS, 48)
 
 # The scroller: E flat major, half-time, one arpeggio at a slower rate (the second joins in the
 # second half), the bell with the tune, the bass gliding from root to root over two bars.
-S_CHORDS = [['Eb', 'Bb', 'Cm', 'Ab'], ['Eb', 'Bb', 'Ab', 'Bb'], ['Fm', 'Cm', 'Ab', 'Eb'],
-            ['Fm', 'Ab', 'G', 'G']]
+S_CHORDS = [['Eb', 'Gm', 'Cm', 'Ab'], ['Eb', 'Bb', 'Fm', 'Bb'], ['Fm', 'Cm', 'Ab', 'Eb'],
+            ['Fm', 'Cm', 'G', 'G']]
 S_TUNE = ['G5:6 Bb5:2 F5:8  Eb5:4 G5:4 C6:8',
           'G5:6 Bb5:2 D6:8  C6:4 Ab5:4 Bb5:8',
           'C6:6 Ab5:2 G5:8  Eb6:4 C6:4 Bb5:8',

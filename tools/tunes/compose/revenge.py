@@ -124,7 +124,7 @@ verses = []
 for k in range(2):
     p = song.pattern()
     drums(p, crash=(k == 0))
-    riff(p, ['Em', 'Em', 'C', 'D'] if k == 0 else ['Em', 'Em', 'C', 'B'])
+    riff(p, ['Em', 'Em', 'C', 'D'] if k == 0 else ['Em', 'Em', 'G', 'B'])
     melody(p, LEAD, 0, V_TUNE[k], 'lead', unit=1)
     harmony(p)
     verses.append(p)
@@ -176,7 +176,7 @@ jumpcut.fx_free(31, 'B032')
 
 # The clean interlude: the drums rest, a clean guitar picks the chords, the lead sings slowly
 # and bends; the toms and the snare come back in the last bar.
-CL_CHORDS = [['Em', 'C', 'G', 'D'], ['Em', 'C', 'Am', 'B']]
+CL_CHORDS = [['Em', 'C', 'Em', 'D'], ['Em', 'G', 'Am', 'B']]
 CL_TUNE = ['B5:12/U002*1 A5:2 G5:2  E5:16  D5:8 G5:8  F#5:12 r:4',
            'B5:12/U002*1 C6:2 B5:2  G5:16  A5:8 C6:8  B5:8/D004*4 r:8',
            'E6:12/U002*1 D6:2 B5:2  C6:16  B5:8 D6:8  A5:12 r:4',
@@ -215,7 +215,7 @@ solos = []
 for k in range(2):
     p = song.pattern()
     drums(p, crash=(k == 0))
-    riff(p, ['Em', 'Em', 'C', 'D'] if k == 0 else ['Em', 'C', 'Am', 'B'])
+    riff(p, ['Em', 'Em', 'C', 'D'] if k == 0 else ['Em', 'G', 'Am', 'B'])
     melody(p, LEAD, 0, SOLO[k], 'lead')
     if k == 1:
         harmony(p, interval=-5)

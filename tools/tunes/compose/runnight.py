@@ -111,8 +111,8 @@ def tempo(p):
     p.fx_free(0, 'S006')
 
 
-VERSE = ['Am', 'F', 'C', 'G']
-CHORUS = ['F', 'G', 'Em', 'Am']
+VERSE = ['Am', 'Dm', 'C', 'G']
+CHORUS = ['F', 'G', 'C', 'Am']
 V_TUNE = ['E5:3 D5 C5:2 D5:2  A4:4 C5:2 D5:2  E5:3 G5 E5:2 D5:2  D5:6 r:2',
           'E5:3 D5 C5:2 D5:2  F5:4 E5:2 D5:2  C5:3 D5 E5:2 G5:2  G5:4 A5:2 r:2']
 C_TUNE = ['A5:3 G5 F5:2 A5:2  G5:3 F5 E5:2 D5:2  E5:3 D5 B4:2 G5:2  A5:6 r:2',
@@ -155,8 +155,8 @@ grid(choruses[1], SNARE, 'ssssssss', HITS, 56)
 # The breakdown: no drums but the kick, the sequencer alone with the pad.
 breakdown = song.pattern()
 grid(breakdown, KICK, 'k...............k...............k...............k...k...k...k...', HITS)
-gated_pad(breakdown, ['F', 'G', 'Am', 'Am'], state=state)
-sequencer(breakdown, ['F', 'G', 'Am', 'Am'], octave=5)
+gated_pad(breakdown, ['F', 'Em', 'Am', 'Am'], state=state)
+sequencer(breakdown, ['F', 'Em', 'Am', 'Am'], octave=5)
 melody(breakdown, LEAD, 0, 'C6:8 D6:8  E6:12 r:4', 'lead', unit=2)
 echo_line(breakdown)
 for row in range(48, 64):
@@ -174,7 +174,7 @@ turn.fx_free(31, 'J000')
 
 # The empty road: C major, the kick on one and three, no snare; the pad held open, the bass in
 # long notes, the road lead in long notes; the hihats come back in the last pattern.
-R_CHORDS = [['C', 'G', 'Am', 'F'], ['C', 'G', 'F', 'G'], ['Dm', 'Am', 'Dm', 'Em'], ['F', 'G', 'Am', 'G']]
+R_CHORDS = [['C', 'Em', 'F', 'Dm'], ['C', 'G', 'Am', 'G'], ['Dm', 'Am', 'Dm', 'Em'], ['Am', 'G', 'C', 'G']]
 R_TUNE = ['E5:6 G5:2  D5:8  C5:4 E5:4  A5:8',
           'G5:6 E5:2  D5:4 B4:4  C5:4 A5:4  G5:8',
           'F5:6 A5:2  E5:8  D5:4 F5:4  G5:6 B5:2',

@@ -99,7 +99,7 @@ def speed(p, vibrato):
 VERSE = ['Cmaj7', 'Am7', 'Fmaj7', 'G']
 BRIDGE = ['Fmaj7', 'Em7', 'Dm7', 'G']
 RAIN = [['Am7', 'Dm7', 'G', 'Cmaj7'], ['Fmaj7', 'Dm7', 'E', 'E'], ['Am7', 'Dm7', 'G', 'Cmaj7'],
-        ['Fmaj7', 'G', 'Em7', 'Am7']]
+        ['Fmaj7', 'Dm7', 'E', 'Am7']]
 
 intro = song.pattern()
 piano(intro, VERSE)

@@ -123,12 +123,12 @@ V_TUNE = ['A5:4 G5 F5  G5:3 B5 D6:2  F5:2 E5:2 D5:2  E5:4 C5:2',
 C_CHORDS = [['F', 'C', 'G', 'Dm'], ['Bb', 'C', 'A', 'Dm']]
 C_TUNE = ['C6:4 A5:2  G5:2 E5:2 G5:2  D6:4 B5:2  A5:6',
           'F6:4 D6:2  E6:2 C6:2 G5:2  C#6:4 E6:2  D6:6']
-W_CHORDS = [['F', 'C', 'Dm', 'Bb'], ['F', 'C', 'Bb', 'C'], ['Dm', 'Am', 'Bb', 'F'],
-            ['Gm', 'C', 'A', 'A']]
+W_CHORDS = [['F', 'C', 'Bb', 'Gm'], ['F', 'Am', 'Gm', 'C'], ['Dm', 'C', 'Bb', 'F'],
+            ['Gm', 'C', 'F', 'A']]
 W_TUNE = ['A5:4 C6:2  G5:4 E5:2  F5:2 A5:2 D6:2  D6:4 Bb5:2',
           'A5:4 C6:2  E6:4 C6:2  D6:2 F6:2 D6:2  C6:6',
           'F6:4 E6:2  E6:2 C6:2 A5:2  Bb5:2 D6:2 F6:2  F6:4 C6:2',
-          'D6:2 Bb5:2 G5:2  C6:2 E6:2 G6:2  E6:6  C#6:6']
+          'D6:2 Bb5:2 G5:2  C6:2 E6:2 G6:2  F6:4 A5:2  C#6:6']
 
 state = {}
 intro = song.pattern()

@@ -143,9 +143,9 @@ scream.fx_free(32, 'X000')
 
 intro2 = song.pattern()
 heartbeat(intro2, snare=False)
-drone(intro2, ['D1', 'Bb0'])
-swells(intro2, ['Dm', 'Dm', 'Bbmaj7', 'A'], state=state)
-arpeggio(intro2, ['Dm', 'Dm', 'Bb', 'A'], strike=8)
+drone(intro2, ['D1', 'G0'])
+swells(intro2, ['Dm', 'Dm', 'Gm', 'A'], state=state)
+arpeggio(intro2, ['Dm', 'Dm', 'Gm', 'A'], strike=8)
 music_box(intro2, 'D6:2 F6:2 A6:2 G6:2  F6:4 E6:2 D6:2  Bb5:4 D6:2 G6:2  E6:6 C#6:2')
 moan(intro2, 36, 'A4')
 
@@ -187,7 +187,7 @@ for k in range(2):
 
 # A memory: F major, no heart, no drone; the music box sings the tune over the arpeggio and a
 # low piano, and the strings come back in D minor at the end.
-M_CHORDS = [['F', 'C', 'Bb', 'F'], ['Dm', 'Bb', 'Gm', 'A']]
+M_CHORDS = [['F', 'Am', 'Bb', 'F'], ['Dm', 'Bb', 'C', 'A']]
 M_TUNE = ['C6:4 A5:2 F5:2  G5:4 E5:2 C5:2  D5:2 F5:2 Bb5:4  A5:8',
           'A5:4 F5:2 D5:2  D6:4 Bb5:2 F5:2  G5:2 Bb5:2 D6:4  C#6:8']
 memories = []

@@ -135,7 +135,7 @@ def start(p):
 
 VERSE = ['D', 'E', 'Bm', 'G']
 VERSE2 = ['D', 'E', 'G', 'A']
-CHORUS = ['G', 'A', 'F#m', 'Bm']
+CHORUS = ['Em', 'A', 'F#m', 'Bm']
 
 state = {}
 intro = song.pattern()
@@ -184,11 +184,12 @@ for k in range(2):
 
 # Gliding high: no drums, the harp and long slow glides.
 high = song.pattern()
-pads(high, [PAD1, PAD2], 0, 16, ['G', 'A', 'D', 'D'], 'pad', note('F#4'), note('E5'), state=state)
-harp(high, ['G', 'A', 'D', 'D'])
+pads(high, [PAD1, PAD2], 0, 16, ['G', 'A', 'Bm', 'D'], 'pad', note('F#4'), note('E5'), state=state)
+harp(high, ['G', 'A', 'Bm', 'D'])
 high.put(BASS, 0, 'G1', 'bass')
 high.put(BASS, 16, 'A1', 'bass')
-high.put(BASS, 32, 'D2', 'bass')
+high.put(BASS, 32, 'B1', 'bass')
+high.put(BASS, 48, 'D2', 'bass')
 glide(high, 'D6:8 >G#6:8  >A6:8 >E6:8', speed=4)
 high.put(SNARE, 0, 'C3', 'ohat')
 high.put(SNARE, 32, 'C3', 'ohat')
