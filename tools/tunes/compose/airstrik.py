@@ -12,8 +12,8 @@ minute). The siren rises and falls with slides (U, D), the bombs whistle down (D
 explosion; the power chords are accented with operator levels (L).
 In the middle the all-clear: G major, the drums fall silent but for a snare roll that grows
 row by row (V), a brass chorale in three voices, the trumpet above.
-Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; brass and
-strings in open fifths; key scale level on the brass, the power chords and the lead (ksl), so
+Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; power
+chords in open fifths and brass in three voices; key scale level on the brass, the power chords and the lead (ksl), so
 the high notes are darker, as real brass; the lead in the quarter sine (wave 3).
 Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and brass, 7 siren,
 bombs and third brass voice, 8 lead, 9 explosions and toms.

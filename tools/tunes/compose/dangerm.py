@@ -13,8 +13,8 @@ fade row by row (fine volume slides, X4y and X5y), and the three-bar phrase over
 its pattern early (pattern break, B).
 In the middle the infiltration: the drums drop to ticks, the strings pluck, the glass bell
 sings the tune low, and a snare roll growing by volume steps (V) brings the chase back.
-Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; brass and
-strings in fifths; key scale level on the brass, the strings and the bass (ksl), so that the
+Hertz's ways: a full kit with tom fills and snare rolls that grow by volume steps; the strings
+in three voices under the brass; key scale level on the brass, the strings and the bass (ksl), so that the
 high notes are darker, as real instruments; the glass bell in the absolute sine (wave 2).
 Channels: 1 kick, 2 snare and rimshot, 3 hihat, 4 bass ostinato, 5-7 strings, 8 brass lead,
 9 pizzicato and bells.

@@ -10,7 +10,7 @@ KICK, SNARE, HAT, BASS, ARP, CHORD, LEAD, BIRD, PAD = range(9)
 song = Song('Kakukk2', 'Rigo', '''
 KAKUKK2.AMD: a cheerful cuckoo. F major, speed 5 at 50 Hz (16 rows a bar, 150 beats a minute).
 In the middle a trio in D minor, the forest at dusk: no drums, a held bass, the arpeggio
-slowed to a strike a beat, the flute low and the cuckoo calling from far (quieter, V).
+struck only once or twice a bar, the flute low and the cuckoo calling from far (quieter, V).
 Rigo's ways: the chords broken into an arpeggio on one channel (A), a voice that answers the
 tune (the cuckoo), half-sine arpeggio and bell (wave 1).
 Channels: 1 kick, 2 snare and toms, 3 hihat, 4 bass, 5 arpeggio, 6 piano off-beats,
@@ -170,8 +170,8 @@ cuckoo(outro, 56, 'C6', 'A5')
 outro.clear(SNARE, 56)
 grid(outro, SNARE, 'tt.mm.ll', HITS, 56)
 
-# The trio: dusk in the forest, D minor; the organ holds, the arpeggio strikes once a beat,
-# the flute sings low and the cuckoo calls from far away.
+# The trio: dusk in the forest, D minor; the organ holds, the arpeggio strikes once or twice a
+# bar, the flute sings low and the cuckoo calls from far away.
 T_CHORDS = [['Dm', 'Am', 'Bb', 'C'], ['Dm', 'Am', 'Gm', 'A'], ['Bb', 'F', 'Gm', 'Dm'],
             ['Gm', 'C', 'F', 'C']]
 T_TUNE = ['A4:6 D5:2  C5:4 A4:4  Bb4:3 A4 G4:2 F4:2  G4:6 r:2',

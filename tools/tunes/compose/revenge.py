@@ -14,7 +14,7 @@ chords are struck harder on the accents (operator levels, L); a pattern break (B
 the first half of the next pattern's riff.
 In the middle a clean interlude: no drums, a clean guitar picking the chords (absolute sine,
 wave 2), the lead slow and bending; then a solo in sixteenths over the riff.
-This composer's ways: double kick on every sixteenth but the fourth, a two-guitar riff of
+This composer's ways: a double kick on three sixteenths of every four, a two-guitar riff of
 muted and open strokes, the lead always doubled by a harmony a third or a fourth below, and a
 distortion made of the quarter sine (wave 3) with feedback.
 Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and clean guitar,

@@ -18,7 +18,7 @@ Bariton's ways: no drums, the harp keeps the three; full chords in three organ v
 in thirds; key scale level on the organ, the choir and the bells (ksl), so that their high
 notes are softer, as in a stone hall.
 Channels: 1 organ pedal, 2-4 organ, 5-6 choir, 7 ocarina, 8 harp, 9 bells and chimes.
-Form: intro, verse, verse, chorus, chorus, dream, waking x4, verse, verse, chorus, chorus, dream.
+Form: intro, verse x2, chorus x2, dream, waking x4, verse x2, chorus x2, dream.
 ''')
 
 song.add('bass', bank.SUBBASS.but('Organ pedal', mod={'level': 28}, car={'level': 2}))

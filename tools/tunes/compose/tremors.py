@@ -18,7 +18,7 @@ Rigo's ways: the chords broken into an arpeggio on one channel (A), a voice that
 tune (the ghost), half-sine music box and arpeggio (wave 1).
 Channels: 1 heartbeat kick and thud, 2 snare, toms and gong, 3 arpeggio, 4 drone bass,
 5-6 strings, 7 ghost voice, 8 lead, 9 music box.
-Form: scream, intro, verse, verse, fear, fear, memory, memory, verse, verse, quiet, fear, fear.
+Form: scream, intro, verse x2, fear x2, memory x2, verse x2, quiet, fear x2.
 ''')
 
 song.add('heart', bank.KICK.but('Heartbeat', mod={'level': 24}, car={'decay': 5, 'release': 5}))
