@@ -19,9 +19,12 @@
 
 namespace {
 
-// About 21 ms a buffer: fifty wake-ups a second; a write is heard about 60 ms after the program
-// made it (the follow distance and one device buffer).
-constexpr uint16_t kDeviceFrames = 1024;
+// About 41 ms a buffer: some twenty-five wake-ups a second; a write is heard about 110 ms after
+// the program made it (the follow distance and one device buffer), which music does not mind.
+constexpr uint16_t kDeviceFrames = 2048;
+// Beyond one device buffer, the follow distance covers a write that reaches the machine's queue
+// late: a timer tick an idle program takes together with the next one.
+constexpr double kLateWriteMs = 30.0;
 constexpr size_t kMinChunk = 64;
 
 int64_t HostClockNs() {
@@ -100,7 +103,9 @@ struct QuietStandardError {
 // program played while there was no device is not heard after the fact.
 bool OpenDevice(AudioOut& a, std::string& error) {
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    // The synthesizer's own rate: a sound server that takes it resamples in its own mixing, and
+    // nothing is resampled twice.
+    want.freq = static_cast<int>(kOplSampleRateHz);
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kDeviceFrames;
@@ -121,7 +126,7 @@ bool OpenDevice(AudioOut& a, std::string& error) {
         return false;
     }
     // A device that insists on a long buffer needs a longer follow distance.
-    a.follow.follow_ms = std::max(kAudioFollowMs, 1000.0 * a.obtained.samples / a.obtained.freq + 20.0);
+    a.follow.follow_ms = std::max(kAudioFollowMs, 1000.0 * a.obtained.samples / a.obtained.freq + kLateWriteMs);
     TakeFromMachine(a);
     AudioFollowRestart(a.follow, a.registers, MachineNowNs(a.clock, HostClockNs()), a.speaker_hz);
     SDL_PauseAudioDevice(a.device, 0);

@@ -28,8 +28,14 @@ void CheckTimeLimit(Machine& m) {
     if (NowNs(m) >= m.clock.limit_ns) throw TimeLimitSignal{};
 }
 
+// In real time an idle program takes timer ticks that come faster than this two or more at a
+// time, so a tune's fast timer does not wake it at every tick: what each tick's handler writes to
+// the sound chip still carries the time the tick was due, so the music keeps its timing exactly
+// (a window's sound plays it later than this anyway).
+constexpr uint64_t kIdleTickSlackNs = 20 * kNsPerMs;
+
 uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
-    uint64_t next = NextTimerTickNs(m);
+    uint64_t next = m.clock.virtual_clock ? NextTimerTickNs(m) : NextTimerWakeNs(m, kIdleTickSlackNs);
     next = std::min(next, m.host.next_work_ns.load());
     next = std::min(next, m.clock.limit_ns);
     if (wants_retrace) next = std::min(next, NextRetraceEdgeNs(m));

@@ -236,6 +236,12 @@ Frame RenderSnapshot(const FrameSnapshot& s) {
 
 namespace {
 
+// The feed matches the memory now: only windows handed out from here on can make them differ.
+void ForgetHandedWindows(VideoState& v) {
+    v.handed_from = UINT32_MAX;
+    v.handed_to = 0;
+}
+
 // Whether the feed already shows the display `d` as it stands in memory (never while text blinks,
 // whose look changes with time alone).
 bool FeedShows(Machine& m, const DisplayLatch& d) {
@@ -247,18 +253,25 @@ bool FeedShows(Machine& m, const DisplayLatch& d) {
         std::lock_guard lock(m.host.mutex);
         return m.host.feed_valid && SameLook(now, m.host.feed);
     }
-    // A graphics page is compared where it lies, without a copy: this runs each time the program
-    // goes idle.
-    const VideoState& v = m.video;
+    // A graphics page is compared where it lies, without a copy, and only where the program can
+    // have written since the feed last matched: this runs each time the program goes idle.
+    VideoState& v = m.video;
     std::lock_guard lock(m.host.mutex);
     const FrameSnapshot& fed = m.host.feed;
     if (!m.host.feed_valid || fed.latch.mode != d.mode || fed.latch.start != d.start || fed.dac != v.dac) return false;
+    const uint64_t ranges[2][2] = {{v.handed_from, v.handed_to}, {v.window_offset, v.window_offset + kWindowBytes}};
     const size_t bytes = fed.memory.size();
     for (size_t done = 0, at = d.start % v.vram_bytes; done < bytes; at = 0) {
         const size_t part = std::min(bytes - done, v.vram_bytes - at);
-        if (std::memcmp(fed.memory.data() + done, v.vram.data() + at, part) != 0) return false;
+        for (const auto& range : ranges) {
+            const uint64_t from = std::max<uint64_t>(at, range[0]);
+            const uint64_t to = std::min<uint64_t>(at + part, range[1]);
+            if (from < to && std::memcmp(fed.memory.data() + done + (from - at), v.vram.data() + from, to - from) != 0)
+                return false;
+        }
         done += part;
     }
+    ForgetHandedWindows(v);
     return true;
 }
 
@@ -269,6 +282,7 @@ void LatchNow(Machine& m) { m.video.latch = CurrentDisplay(m); }
 // Hands the display `d` to a window host's feed, and wakes the host when it looks different.
 void Feed(Machine& m, const DisplayLatch& d) {
     FrameSnapshot snapshot = TakeSnapshot(m, d);
+    ForgetHandedWindows(m.video);
     std::function<void()> wake;
     {
         std::lock_guard lock(m.host.mutex);

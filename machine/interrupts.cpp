@@ -136,6 +136,17 @@ uint64_t NextTimerTickNs(const Machine& m) {
     return TickTimeNs(m.pit, m.pit.ticks_since_base + 1);
 }
 
+uint64_t NextTimerWakeNs(const Machine& m, uint64_t slack_ns) {
+    const uint64_t first = NextTimerTickNs(m);
+    uint64_t wake = first;
+    for (uint64_t n = 2; n <= kMaxTicksPerBoundary; ++n) {
+        const uint64_t tick = TickTimeNs(m.pit, m.pit.ticks_since_base + n);
+        if (tick - first > slack_ns) break;
+        wake = tick;
+    }
+    return wake;
+}
+
 void ResetPit(Machine& m) {
     m.pit = PitState{};
     m.pit.base_ns = NowNs(m);

@@ -128,6 +128,9 @@ struct VideoState {
     // A window host's feed was found showing the screen when the program last went idle, and
     // nothing has been delivered nor any work call made since: the next latch need not compare.
     bool feed_clean = false;
+    // Video memory the program has been handed windows onto since the feed last matched it (it
+    // may also write the window it holds): only there can the feed differ from the memory.
+    uint32_t handed_from = 0, handed_to = UINT32_MAX;
     uint16_t mode = 3;
     uint32_t vram_bytes = 0;
     uint32_t gran_bytes = 65536;
@@ -354,6 +357,9 @@ void RunAsInterrupt(Machine& m, Body&& body) {
     body();
 }
 uint64_t NextTimerTickNs(const Machine& m);
+// The last tick due within `slack_ns` of the next one: a sleeping program can take its ticks
+// together.
+uint64_t NextTimerWakeNs(const Machine& m, uint64_t slack_ns);
 void PitWrite(Machine& m, uint16_t port, uint8_t value);
 uint8_t PitRead(Machine& m);
 void PicWrite(Machine& m, uint16_t port, uint8_t value);

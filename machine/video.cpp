@@ -61,6 +61,8 @@ int ModeHeight(uint16_t mode) {
 void ApplyVideoMode(Machine& m, uint16_t mode, bool clear) {
     VideoState& v = m.video;
     v.mode = mode;
+    v.handed_from = 0;
+    v.handed_to = UINT32_MAX;
     v.window_offset = 0;
     v.display_start = 0;
     v.dac = IsTextMode(mode) ? DefaultTextPalette() : DefaultVgaPalette();
@@ -176,7 +178,11 @@ uint8_t GetVideoMode(Machine& m) {
 std::span<uint8_t> SegmentMemory(Machine& m, uint16_t segment) {
     pc::EnterWorkCall(m);
     pc::VideoState& v = m.video;
-    if (segment == 0xA000) return {v.vram.data() + v.window_offset, pc::kWindowBytes};
+    if (segment == 0xA000) {
+        v.handed_from = std::min(v.handed_from, v.window_offset);
+        v.handed_to = std::max(v.handed_to, v.window_offset + pc::kWindowBytes);
+        return {v.vram.data() + v.window_offset, pc::kWindowBytes};
+    }
     if ((segment == 0xB800 && !m.config.mono) || (segment == 0xB000 && m.config.mono))
         return {v.text.data(), v.text.size()};
     return {};
