@@ -188,7 +188,7 @@ for k in range(2):
 # The all-clear: G major, a brass chorale in three voices under the trumpet; the snare rolls
 # quietly and grows into the last bar, where the march comes back.
 AC_CHORDS = [['G', 'D', 'C', 'Em'], ['G', 'Bm', 'C', 'D'], ['Em', 'Bm', 'C', 'G'], ['Am', 'D', 'B', 'B']]
-AC_TUNE = ['D5:4 G5:2 B5:2  A5:6 F#5:2  G5:3 E5 B4:2 G5:2  E5:8',
+AC_TUNE = ['D5:4 G5:2 B5:2  A5:6 F#5:2  G5:3 E5 C5:2 G5:2  E5:8',
            'D5:4 G5:2 B5:2  D6:6 A5:2  C6:3 B5 A5:2 G5:2  A5:8',
            'B5:4 E6:2 D6:2  D6:6 B5:2  C6:3 B5 A5:2 E5:2  G5:8',
            'A5:4 C6:2 E6:2  F#6:6 D6:2  D#6:8  B5:8']

@@ -188,8 +188,9 @@ for k in range(4):
         p.put(BASS, bar * 16 + 8, root_of(name, 2) + 7, 'subbass')
     melody(p, LEAD, 0, T_TUNE[k], 'flute', unit=2)
     if k < 3:
-        cuckoo(p, 24, 'F5', 'D5', far=True)
-        cuckoo(p, 56, 'E5', 'C#5' if k == 1 else 'C5', far=True)
+        # Each call fits its bar: A minor, F; then C, A, D minor.
+        cuckoo(p, 24, *(('E5', 'C5'), ('E5', 'C5'), ('F5', 'C5'))[k], far=True)
+        cuckoo(p, 56, *(('E5', 'C5'), ('E5', 'C#5'), ('F5', 'D5'))[k], far=True)
     if k == 3:
         for bar in range(2, 4):
             grid(p, HAT, 'h.h.h.h.h.h.h.o.', HITS, bar * 16)

@@ -89,11 +89,22 @@ def drums(p, bars=4, start=0, crash=True):
         p.put(HAT, start, 'C4', 'crash')
 
 
+E_MINOR = {4, 6, 7, 9, 11, 0, 2}
+
+
 def harmony(p, delay=0, interval=-3):
+    """The harmony lead doubles the lead `interval` semitones lower; interval None takes the
+    third below in E minor (a major third below the leading tone D sharp)."""
     for row in range(64):
         cell = p.cells[row][LEAD]
         if cell.note is not None:
-            p.put(HARM, row + delay, cell.note + interval, 'harm')
+            if interval is not None:
+                below = cell.note + interval
+            elif cell.note % 12 in E_MINOR and (cell.note - 3) % 12 in E_MINOR:
+                below = cell.note - 3
+            else:
+                below = cell.note - 4
+            p.put(HARM, row + delay, below, 'harm')
         elif cell.effect is not None:
             p.put(HARM, row + delay, fx='%s%03d' % (cell.effect, cell.param))
 
@@ -180,7 +191,7 @@ CL_CHORDS = [['Em', 'C', 'Em', 'D'], ['Em', 'G', 'Am', 'B']]
 CL_TUNE = ['B5:12/U002*1 A5:2 G5:2  E5:16  D5:8 G5:8  F#5:12 r:4',
            'B5:12/U002*1 C6:2 B5:2  G5:16  A5:8 C6:8  B5:8/D004*4 r:8',
            'E6:12/U002*1 D6:2 B5:2  C6:16  B5:8 D6:8  A5:12 r:4',
-           'G5:8 B5:8  E6:16  C6:8 E6:8  D#6:12 r:4']
+           'G5:8 B5:8  D6:16  C6:8 E6:8  D#6:12 r:4']
 PICK = [0, 7, 12, 7, 'third', 7, 12, 19]
 cleans = []
 for k in range(4):
@@ -196,7 +207,7 @@ for k in range(4):
         if k >= 2 and not (k == 3 and bar == 3):
             p.put(FX, bar * 16, r + 12 + third, 'choir', 'V040')
     melody(p, LEAD, 0, CL_TUNE[k], 'lead')
-    harmony(p, interval=-5 if k % 2 else -3)
+    harmony(p, interval=None)
     if k == 0:
         for ch in (KICK, SNARE, HAT, POW2):
             p.put(ch, 0, fx='X36')

@@ -82,13 +82,14 @@ def choir_swell(p, names, start=0, low=4):
 
 
 def choir_tune(p, text, start=0):
-    """The choir sings the tune, the second voice a third (in the mode) below."""
+    """The choir sings the tune, the second voice a third (in the mode) below; under a note
+    outside the mode (the leading tone C sharp) a major third."""
     end = melody(p, CH1, start, text, 'choir', unit=2)
     scale = [note(n + '0') % 12 for n in ('D', 'E', 'F', 'G', 'A', 'Bb', 'C')]
     for row in range(start, end):
         cell = p.cells[row][CH1]
         if cell.note is not None:
-            below = cell.note - 3 if (cell.note - 3) % 12 in scale else cell.note - 4
+            below = cell.note - 3 if cell.note % 12 in scale and (cell.note - 3) % 12 in scale else cell.note - 4
             p.put(CH2, row, below, 'choir', 'V050')
         elif cell.effect is not None:
             p.put(CH2, row, fx='%s%03d' % (cell.effect, cell.param))
@@ -125,9 +126,9 @@ C_TUNE = ['C6:4 A5:2  G5:2 E5:2 G5:2  D6:4 B5:2  A5:6',
           'F6:4 D6:2  E6:2 C6:2 G5:2  C#6:4 E6:2  D6:6']
 W_CHORDS = [['F', 'C', 'Bb', 'Gm'], ['F', 'Am', 'Gm', 'C'], ['Dm', 'C', 'Bb', 'F'],
             ['Gm', 'C', 'F', 'A']]
-W_TUNE = ['A5:4 C6:2  G5:4 E5:2  F5:2 A5:2 D6:2  D6:4 Bb5:2',
+W_TUNE = ['A5:4 C6:2  G5:4 E5:2  F5:2 Bb5:2 D6:2  D6:4 Bb5:2',
           'A5:4 C6:2  E6:4 C6:2  D6:2 F6:2 D6:2  C6:6',
-          'F6:4 E6:2  E6:2 C6:2 A5:2  Bb5:2 D6:2 F6:2  F6:4 C6:2',
+          'F6:4 E6:2  E6:2 C6:2 G5:2  Bb5:2 D6:2 F6:2  F6:4 C6:2',
           'D6:2 Bb5:2 G5:2  C6:2 E6:2 G6:2  F6:4 A5:2  C#6:6']
 
 state = {}

@@ -131,7 +131,7 @@ hold_effect(scream, MOAN, 14, 4, 'X33')
 for bar in range(1, 3):
     grid(scream, KICK, 'k..K....k..K....', HITS, bar * 16)
 heartbeat(scream, bars=1, start=48, snare=False)
-arpeggio(scream, ['Dm', 'Dm'], start=32, strike=8)
+arpeggio(scream, ['Gm', 'A'], start=32, strike=8)
 music_box(scream, 'r:16  D6:2 F6:2 A6:2 G6:2  F6:4 E6:2 D6:2')
 swells(scream, ['Gm', 'A'], start=32, state=state)
 settle(scream, [ARP, LEAD, BELL])
