@@ -273,10 +273,6 @@ void opl_detail::FinishKeys(OplSynth& s) {
 
 namespace {
 
-bool Silent(const Operator& op) {
-    return op.level >= kMaxLevel && (op.stage == EgStage::Release || op.stage == EgStage::Sustain);
-}
-
 // The hot state of one sounding channel while a chunk renders.
 struct Lane {
     Channel* ch;
@@ -358,14 +354,9 @@ void RenderChunk(OplSynth& s, int* mix, size_t n) {
     std::array<Lane, kChannels> lanes;
     size_t count = 0;
     const int melodic = s.rhythm ? 6 : kChannels;
-    for (int c = 0; c < melodic; ++c) {
-        Channel& ch = s.channels[c];
-        if (Silent(ch.op[0]) && Silent(ch.op[1])) {
-            ch.op[0].out = ch.op[0].prev_out = 0;
-            continue;
-        }
-        lanes[count++] = StartLane(s, ch, am);
-    }
+    // Every channel renders, silent ones too: at the bottom of their envelopes they still give
+    // the chip's inverted zero (-1) on their lower half-waves, and their phases run on.
+    for (int c = 0; c < melodic; ++c) lanes[count++] = StartLane(s, s.channels[c], am);
     size_t k = 0;
     for (; k + 3 <= count; k += 3) RenderLanes<3>(s, {lanes[k], lanes[k + 1], lanes[k + 2]}, mix, n, clock, am);
     if (count - k == 2) RenderLanes<2>(s, {lanes[k], lanes[k + 1]}, mix, n, clock, am);

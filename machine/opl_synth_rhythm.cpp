@@ -11,15 +11,18 @@ using namespace opl_detail;
 
 namespace {
 
-// The noise register shifts right once for each of the chip's 18 operator slots in a sample,
-// its new bit 22 the xor of bits 0 and 14. Nine steps at once: each new bit still comes from
-// bits of the register as it was.
+// The noise register shifts right once per operator slot, its new bit 22 the xor of bits 0 and
+// 14: 36 times a sample, as the die of the OPL3 (the only one of the family traced cycle by
+// cycle) does it; the hi-hat (slot 13) and the snare (slot 16) hear its bit 0 at their slots.
+// Nine steps at once: each new bit still comes from bits of the register as it was.
 constexpr uint32_t NineNoiseSteps(uint32_t r) {
     const uint32_t fresh = (r ^ (r >> 14)) & 0x1FF;
     return (r >> 9) | (fresh << 14);
 }
 
-constexpr uint32_t NextSampleNoise(uint32_t r) { return NineNoiseSteps(NineNoiseSteps(r)); }
+constexpr uint32_t NextSampleNoise(uint32_t r) {
+    return NineNoiseSteps(NineNoiseSteps(NineNoiseSteps(NineNoiseSteps(r))));
+}
 
 // The register is linear in its bits, so 64 samples of it are the xor of what 64 samples make of
 // each of its bits alone.

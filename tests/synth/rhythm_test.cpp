@@ -66,7 +66,7 @@ TEST(Rhythm, BassDrumIsChannelSixAtTwiceTheLevel) {
     const Kit kit;
     const double hz = Hz(kit.bass);
     EXPECT_NEAR(Level(PlayDrums(kRhythm | kBass), hz), 2.0, 0.02);
-    EXPECT_LT(ShareAbove(PlayDrums(kBass), 2), 1e-6) << "without rhythm mode the drum bits key nothing";
+    EXPECT_TRUE(IsSilence(PlayDrums(kBass), 0, 3)) << "without rhythm mode the drum bits key nothing";
 
     // In additive connection only the carrier is heard: a loud modulator an octave up is not.
     Kit additive;
@@ -149,7 +149,7 @@ TEST(Rhythm, LeavingRhythmModeReleasesTheDrums) {
     EXPECT_GT(playing.back(), 5.0);  // twice full scale
     OplSynthWrite(*s, 0xBD, kBass);
     const std::vector<int16_t> x = Render(*s, 2000);
-    EXPECT_TRUE(std::all_of(x.begin() + 1000, x.end(), [](int16_t y) { return y == 0; }));
+    EXPECT_TRUE(IsSilence(x, 1000, 3));
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ double ComponentLevel(const std::vector<int16_t>& x, size_t begin, size_t end, d
     return 2.0 * std::hypot(re, im) / static_cast<double>(end - begin) / kFullScale;
 }
 
+bool IsSilence(const std::vector<int16_t>& x, size_t from, int voices) {
+    return std::all_of(x.begin() + static_cast<long>(from), x.end(), [&](int16_t y) { return y <= 0 && y >= -voices; });
+}
+
 long FirstAtOrBelow(const std::vector<double>& db, size_t from, double threshold) {
     for (size_t i = from; i < db.size(); ++i)
         if (db[i] <= threshold) return static_cast<long>(i);

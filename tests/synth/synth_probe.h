@@ -53,5 +53,10 @@ double ComponentLevel(const std::vector<int16_t>& x, size_t begin, size_t end, d
 long FirstAtOrBelow(const std::vector<double>& db, size_t from, double threshold);
 long FirstAtOrAbove(const std::vector<double>& db, size_t from, double threshold);
 
+// Silence as the chip makes it: an operator at the bottom of its envelope still gives the
+// inverted zero (-1) on its lower half-waves, so each sample from `from` on lies between
+// -`voices` (the operators heard) and 0.
+bool IsSilence(const std::vector<int16_t>& x, size_t from, int voices);
+
 // The largest operator output (4084 at zero attenuation).
 constexpr double kFullScale = 4084.0;
