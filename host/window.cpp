@@ -1,35 +1,29 @@
 #include "host/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
-#include <utility>
+#include <vector>
 
 #include "host/audio_out.h"
 #include "host/click_hold.h"
-#include "host/key_names.h"
 #include "host/presentation.h"
 #include "host/screenshot.h"
 #include "host/text_dump.h"
-#include "machine/codepage.h"
+#include "host/window_display.h"
+#include "host/window_keys.h"
 
 namespace {
 
 constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
-constexpr int kDefaultLargestScale = 2;
 // The window thread sleeps until an event, a frame or a held click is due; it looks round this
 // often anyway (a signal may have woken another thread than this one, a muted sound has its
 // register writes to take).
@@ -51,9 +45,8 @@ struct WindowState {
     SDL_Rect windowed{};  // the window's place out of full screen
     int pointer_x = -1, pointer_y = -1;  // window coordinates of the host pointer
     HeldButton buttons[2];  // left, right
-    bool drop_text = false;  // the key just translated may also arrive as text
-    // Ctrl+F or Ctrl+G waiting for its digit: 0x06 or 0x07, else 0.
-    uint8_t key_prefix = 0;
+    WindowKeys keys;
+    std::vector<uint16_t> keystrokes;
     bool leaving = false;
     std::chrono::steady_clock::time_point leave_time;
     AudioOutPtr audio;
@@ -65,75 +58,6 @@ struct ProgramThread {
 };
 
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
-
-bool Set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// Without a graphics card's render node OpenGL is a software rasterizer that takes a tenth of a
-// second to start and a dozen threads; SDL's own software renderer shows the first frame at once
-// and costs nothing while the picture stands still.
-bool HaveRenderNode() {
-    std::error_code ec;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().starts_with("renderD")) return true;
-    }
-    return false;
-}
-
-// SDL falls back to drivers that show nobody anything (off-screen, dummy, dummy with evdev input)
-// when there is no display; those are taken only when SDL_VIDEODRIVER asks for them. The X11 and
-// Wayland drivers are tried only where their display is named, so their libraries do not
-// complain about a display that is not there.
-bool InitVideo(std::string& error) {
-    if (Set("SDL_VIDEODRIVER")) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-        error = SdlError("cannot open a window");
-        return false;
-    }
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        error = SdlError("cannot open a window");
-        return false;
-    }
-    std::string last_error;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string_view driver = SDL_GetVideoDriver(i);
-        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
-        if (driver == "x11" && !Set("DISPLAY")) continue;
-        if (driver == "wayland" && !Set("WAYLAND_DISPLAY")) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        last_error = std::string(driver) + ": " + SDL_GetError();
-    }
-    error = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")
-                ? "there is no display to open a window on (DISPLAY is not set); --headless runs without one"
-                : "cannot open a window (" + last_error + ")";
-    SDL_Quit();
-    return false;
-}
-
-// The largest window scale, up to `largest`, whose window (with room for a title bar and a
-// panel) fits the screen's usable area.
-int FittingScale(int largest) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return std::min(largest, 1);
-    int scale = largest;
-    while (scale > 1 && (kBaseWidth * scale > bounds.w || kBaseHeight * scale > bounds.h * 9 / 10)) --scale;
-    return scale;
-}
-
-// --scale as asked, but never a window larger than the screen; without it, as large as fits up
-// to twice the picture.
-int WindowScale(const WindowOptions& options) {
-    if (options.scale <= 0) return FittingScale(kDefaultLargestScale);
-    const int scale = FittingScale(options.scale);
-    if (scale < options.scale) {
-        std::cerr << options.program_name << ": --scale " << options.scale << " does not fit the screen; using "
-                  << scale << "\n";
-    }
-    return scale;
-}
 
 PictureRect CurrentPictureRect(WindowState& s) {
     int out_w = 0, out_h = 0;
@@ -232,42 +156,14 @@ void TakeScreenshot(WindowState& s) {
     }
 }
 
-#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-// Whether a window manager runs on the window's X display (it names itself on the root window).
-bool HaveWindowManager(const SDL_SysWMinfo& info) {
-    ::Display* display = info.info.x11.display;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data);
-    const bool found = status == Success && type == XA_WINDOW && count == 1;
-    if (data) XFree(data);
-    return found;
+void SendKeystrokes(WindowState& s) {
+    for (const uint16_t code : s.keystrokes) PushKey(*s.machine, code);
+    s.keystrokes.clear();
 }
-#endif
 
-// Full screen is the window manager's to carry out; without one on X11 nobody does, and the
-// window would keep its size while SDL lays the picture out for the screen. The window then
-// covers the screen (or goes back) by itself.
-void PlaceWithoutWindowManager(WindowState& s) {
-#if defined(TN_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11 || HaveWindowManager(info)) return;
-    SDL_Rect place = s.windowed;
-    if (s.fullscreen) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &place);
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, place.x, place.y, static_cast<unsigned>(place.w),
-                      static_cast<unsigned>(place.h));
-    if (s.fullscreen) XRaiseWindow(info.info.x11.display, info.info.x11.window);
-    XFlush(info.info.x11.display);
-#else
-    (void)s;
-#endif
-}
+// The window's own keys (full screen, screenshot, sound) first; every other key goes to the
+// program.
+void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e);
 
 void ToggleFullscreen(WindowState& s) {
     if (!s.fullscreen) {
@@ -276,120 +172,27 @@ void ToggleFullscreen(WindowState& s) {
     }
     s.fullscreen = !s.fullscreen;
     SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    PlaceWithoutWindowManager(s);
+    PlaceWithoutWindowManager(s.window, s.fullscreen, s.windowed);
     s.redraw = true;
     FollowPointerNow(s);
 }
 
-constexpr uint8_t kCtrlF = 0x06;
-constexpr uint8_t kCtrlG = 0x07;
-constexpr uint16_t kEscCode = 0x011B;
-
-// Ctrl+F or Ctrl+G then a digit stand for Ctrl+F1..F10 and Alt+F1..F10, which desktops may take.
-void SendKey(WindowState& s, uint16_t code) {
-    const auto ch = static_cast<uint8_t>(code);
-    if (s.key_prefix != 0) {
-        const uint8_t prefix = std::exchange(s.key_prefix, 0);
-        if (const auto f_key = FunctionKeyForDigit(prefix == kCtrlF, ch)) code = *f_key;
-        else if (code == kEscCode) return;  // Esc takes the prefix back
-    } else if (ch == kCtrlF || ch == kCtrlG) {
-        s.key_prefix = ch;
-        return;
-    }
-    PushKey(*s.machine, code);
-}
-
-// The key's name in the table of host/key_names, without modifiers; empty when the character
-// comes as text input instead.
-std::string_view BaseKeyName(SDL_Keycode key, uint16_t mod) {
-    const bool num_lock = (mod & KMOD_NUM) != 0;
-    switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
-    case SDLK_ESCAPE: return "Esc";
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_HOME: return "Home";
-    case SDLK_END: return "End";
-    case SDLK_PAGEUP: return "PgUp";
-    case SDLK_PAGEDOWN: return "PgDn";
-    case SDLK_INSERT: return "Ins";
-    case SDLK_DELETE: return "Del";
-    case SDLK_KP_8: return num_lock ? "" : "Up";
-    case SDLK_KP_2: return num_lock ? "" : "Down";
-    case SDLK_KP_4: return num_lock ? "" : "Left";
-    case SDLK_KP_6: return num_lock ? "" : "Right";
-    case SDLK_KP_7: return num_lock ? "" : "Home";
-    case SDLK_KP_1: return num_lock ? "" : "End";
-    case SDLK_KP_9: return num_lock ? "" : "PgUp";
-    case SDLK_KP_3: return num_lock ? "" : "PgDn";
-    case SDLK_KP_0: return num_lock ? "" : "Ins";
-    case SDLK_KP_PERIOD: return num_lock ? "" : "Del";
-    default: break;
-    }
-    static constexpr std::string_view kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
-                                                         "F6", "F7", "F8", "F9", "F10"};
-    if (key >= SDLK_F1 && key <= SDLK_F10) return kFunctionKeys[key - SDLK_F1];
-    return {};
-}
-
-// Keys that need more than text input: named keys, and Ctrl or Alt with a letter.
 void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
     const SDL_Keycode key = e.keysym.sym;
-    const uint16_t mod = e.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    s.drop_text = false;
+    const bool alt = (e.keysym.mod & KMOD_ALT) != 0 && (e.keysym.mod & KMOD_MODE) == 0;
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         if (!e.repeat) ToggleFullscreen(s);
-        s.drop_text = true;
+        s.keys.drop_text = true;
         return;
     }
-    if (key == SDLK_F12) {
-        if (!e.repeat) TakeScreenshot(s);
+    if (key == SDLK_F12 || key == SDLK_F11) {
+        if (!e.repeat && key == SDLK_F12) TakeScreenshot(s);
+        if (!e.repeat && key == SDLK_F11 && s.audio) AudioOutToggleMute(*s.audio);
+        s.keys.drop_text = false;
         return;
     }
-    if (key == SDLK_F11) {
-        if (!e.repeat && s.audio) AudioOutToggleMute(*s.audio);
-        return;
-    }
-    // Alt with a digit stands for Alt+F1..F10 (the left Alt: the right one is AltGr on many layouts).
-    if ((mod & KMOD_LALT) && !ctrl && key >= SDLK_0 && key <= SDLK_9) {
-        SendKey(s, *FunctionKeyForDigit(false, static_cast<uint8_t>('0' + (key - SDLK_0))));
-        s.drop_text = true;
-        return;
-    }
-    std::string name(BaseKeyName(key, mod));
-    // Letters with Ctrl, or with the left Alt (the right one is AltGr on many layouts).
-    const bool letter = key >= SDLK_a && key <= SDLK_z;
-    if (letter && (ctrl || (mod & KMOD_LALT))) name = std::string(1, static_cast<char>(key - SDLK_a + 'A'));
-    if (name.empty()) return;
-    const char* prefix = ctrl ? "Ctrl+" : (alt || letter) ? "Alt+" : shift ? "Shift+" : "";
-    std::optional<uint16_t> code = BiosCodeForKeyName(prefix + name);
-    if (!code && !letter) code = BiosCodeForKeyName(name);
-    if (!code) return;
-    SendKey(s, *code);
-    s.drop_text = true;
-}
-
-void OnTextInput(WindowState& s, const char* text) {
-    if (s.drop_text) {
-        s.drop_text = false;
-        return;
-    }
-    const std::string_view utf8(text);
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        const std::optional<char32_t> c = NextUtf8(utf8, pos);
-        if (!c) return;
-        std::optional<uint8_t> byte = UnicodeToByte(CodePage::Cwi, *c);
-        if (!byte) byte = UnicodeToByte(CodePage::Cp437, *c);
-        if (byte && *byte >= 0x20 && *byte != 0x7F) SendKey(s, BiosCodeForChar(*byte));
-    }
+    WindowKeyDown(s.keys, key, e.keysym.mod, s.keystrokes);
+    SendKeystrokes(s);
 }
 
 int WaitMs(const WindowState& s) {
@@ -425,7 +228,8 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
         OnKeyDown(s, e.key);
         break;
     case SDL_TEXTINPUT:
-        OnTextInput(s, e.text.text);
+        WindowTextInput(s.keys, e.text.text, s.keystrokes);
+        SendKeystrokes(s);
         break;
     case SDL_MOUSEMOTION:
         PointerAt(s, e.motion.x, e.motion.y);
@@ -467,10 +271,7 @@ bool OpenWindow(WindowState& s, std::string& error) {
     }
     SDL_SetWindowMinimumSize(s.window, 320, 240);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (!Set("SDL_RENDER_DRIVER") && !HaveRenderNode()) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    ChooseRenderer();
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
         error = SdlError("cannot draw in the window");
@@ -480,7 +281,7 @@ bool OpenWindow(WindowState& s, std::string& error) {
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &display);
     s.windowed = {display.x + (display.w - kBaseWidth * scale) / 2, display.y + (display.h - kBaseHeight * scale) / 2,
                   kBaseWidth * scale, kBaseHeight * scale};
-    if (s.fullscreen) PlaceWithoutWindowManager(s);
+    if (s.fullscreen) PlaceWithoutWindowManager(s.window, s.fullscreen, s.windowed);
     return true;
 }
 
