@@ -1,4 +1,8 @@
 // Saving the machine between runs and starting again from there.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "machine/machine_state.h"
 
 struct MachineCheckpoint {
@@ -7,7 +11,8 @@ struct MachineCheckpoint {
     int idle_polls = 0;
     pc::PitState pit;
     pc::CpuState cpu;
-    pc::VideoState video;
+    pc::VideoState video;  // without its memory, which is `vram`
+    std::vector<uint8_t> vram;
     pc::MouseState mouse;
     pc::KeyboardState keyboard;
     pc::OplState opl;
@@ -20,6 +25,20 @@ struct MachineCheckpoint {
 
 void MachineCheckpointDeleter::operator()(MachineCheckpoint* c) const { delete c; }
 
+namespace {
+
+// A run mostly changes little of the video memory: reading both copies costs less than writing
+// the whole of it.
+void CopyChanged(std::vector<uint8_t>& to, const std::vector<uint8_t>& from) {
+    constexpr size_t kChunk = 4096;
+    for (size_t at = 0; at < from.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, from.size() - at);
+        if (std::memcmp(to.data() + at, from.data() + at, n) != 0) std::memcpy(to.data() + at, from.data() + at, n);
+    }
+}
+
+}  // namespace
+
 CheckpointPtr SaveCheckpoint(Machine& m) {
     CheckpointPtr c(new MachineCheckpoint);
     c->config = m.config;
@@ -30,6 +49,8 @@ CheckpointPtr SaveCheckpoint(Machine& m) {
     c->pit = m.pit;
     c->cpu = m.cpu;
     c->video = m.video;
+    c->vram = std::move(c->video.vram);
+    c->video.vram.clear();
     c->mouse = m.mouse;
     c->keyboard = m.keyboard;
     c->opl = m.opl;
@@ -51,7 +72,10 @@ void RestoreCheckpoint(Machine& m, const MachineCheckpoint& c, uint64_t disk_fre
     m.clock.idle_polls = c.idle_polls;
     m.pit = c.pit;
     m.cpu = c.cpu;
-    m.video = c.video;  // same sizes: VRAM keeps its address
+    std::vector<uint8_t> vram = std::move(m.video.vram);  // keeps its address
+    m.video = c.video;
+    m.video.vram = std::move(vram);
+    CopyChanged(m.video.vram, c.vram);
     m.mouse = c.mouse;
     m.keyboard = c.keyboard;
     m.opl = c.opl;
