@@ -2,9 +2,9 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/key_names.h"
 #include "host/png_encode.h"

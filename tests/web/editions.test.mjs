@@ -46,11 +46,14 @@ const TEXT = [
   { cell: [40, 8] }, { wait: 800 }, { shot: 'article' }, { key: 'p' }, { saved: 'TN15#1.TXT' },
   { key: 'Down' }, { key: 'Down' }, { key: 'PgDn' }, { shot: 'scrolled' },
   { key: 'k' }, { wait: 800 }, { shot: 'picture' }, { key: 'Esc' }, { wait: 500 },
-  { key: 'Ctrl+F1' }, { key: 'Esc' },
+  // Bookmark 1 by its key, bookmark 2 by the fallback Ctrl+F then 2.
+  { key: 'Ctrl+F1' }, { key: 'Ctrl+F2', browser: ['Control+KeyF', 'Digit2'] }, { key: 'Esc' },
   { reload: true },
   // No questions now: the settings were kept.
   { wait: 1200 }, { shot: 'title-again' }, { key: 'Enter' }, { wait: 800 }, { shot: 'menu-again' },
-  { key: 'Alt+F1' }, { wait: 800 }, { shot: 'bookmark' },
+  { key: 'Alt+F1' }, { wait: 800 }, { shot: 'bookmark' }, { key: 'Esc' }, { wait: 500 },
+  // Bookmark 2 by the fallback Alt+2.
+  { key: 'Alt+F2', browser: ['Alt+Digit2'] }, { wait: 800 }, { shot: 'bookmark-2' },
 ];
 
 async function session(t, program, steps) {

@@ -24,7 +24,8 @@ const STEP_MS = 300;
 const CLICK_HOLD_MS = 80;
 
 // A session is a list of steps:
-//   {key: 'Enter'}          a key by its script name (docs/script.md)
+//   {key: 'Enter'}          a key by its script name (docs/script.md); with `browser`, the
+//                           page gets these keys instead (the fallbacks of docs/web.md)
 //   {click: [x, y]}         a left click on a pixel of a graphics mode
 //   {cell: [column, row]}   a left click on a cell of the text screen
 //   {wait: ms}
@@ -123,7 +124,7 @@ export async function pagePoint(page, fx, fy) {
 
 export async function runStepInPage(page, step) {
   if (step.key) {
-    await page.keyboard.press(playwrightKey(step.key));
+    for (const key of step.browser || [playwrightKey(step.key)]) await page.keyboard.press(key);
     await page.waitForTimeout(STEP_MS);
   }
   if (step.click || step.cell) {
