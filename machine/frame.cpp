@@ -275,10 +275,6 @@ bool FeedShows(Machine& m, const DisplayLatch& d) {
     return true;
 }
 
-}  // namespace
-
-void LatchNow(Machine& m) { m.video.latch = CurrentDisplay(m); }
-
 // Hands the display `d` to a window host's feed, and wakes the host when it looks different.
 void Feed(Machine& m, const DisplayLatch& d) {
     FrameSnapshot snapshot = TakeSnapshot(m, d);
@@ -297,6 +293,10 @@ void Feed(Machine& m, const DisplayLatch& d) {
     }
     if (wake) wake();
 }
+
+}  // namespace
+
+void LatchNow(Machine& m) { m.video.latch = CurrentDisplay(m); }
 
 void LatchRetraces(Machine& m) {
     if (RetraceNumber(NowNs(m)) + 1 == m.video.latch.number) return;

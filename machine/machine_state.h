@@ -374,6 +374,9 @@ uint8_t DacRead(Machine& m, uint16_t port);
 uint8_t ReadInputStatus(Machine& m);
 uint64_t NextRetraceEdgeNs(const Machine& m);
 uint64_t RetraceNumber(uint64_t ns);
+// The graphics window as it stands may be written through (a window handed out, or one a bank
+// switch leaves behind): the frame feed compares it next time.
+void NoteWindowHanded(VideoState& v);
 bool IsTextMode(uint16_t mode);
 int ModeWidth(uint16_t mode);
 int ModeHeight(uint16_t mode);

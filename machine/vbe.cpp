@@ -105,6 +105,7 @@ uint16_t VbeSetWindow(Machine& m, uint8_t window, uint16_t position) {
     ++m.video.bank_switches;
     uint64_t offset = uint64_t{position} * m.video.gran_bytes;
     if (window != 0 || !IsVbeMode(m.video.mode) || offset >= m.video.vram_bytes) return kVbeFailed;
+    pc::NoteWindowHanded(m.video);  // the window left behind may have been written until now
     m.video.window_offset = static_cast<uint32_t>(offset);
     return kVbeOk;
 }

@@ -127,6 +127,11 @@ uint8_t DacRead(Machine& m, uint16_t port) {
 
 uint64_t RetraceNumber(uint64_t ns) { return ns / kRetracePeriodNs; }
 
+void NoteWindowHanded(VideoState& v) {
+    v.handed_from = std::min(v.handed_from, v.window_offset);
+    v.handed_to = std::max(v.handed_to, v.window_offset + kWindowBytes);
+}
+
 uint64_t NextRetraceEdgeNs(const Machine& m) {
     uint64_t now = NowNs(m);
     uint64_t phase = now % kRetracePeriodNs;
@@ -179,8 +184,7 @@ std::span<uint8_t> SegmentMemory(Machine& m, uint16_t segment) {
     pc::EnterWorkCall(m);
     pc::VideoState& v = m.video;
     if (segment == 0xA000) {
-        v.handed_from = std::min(v.handed_from, v.window_offset);
-        v.handed_to = std::max(v.handed_to, v.window_offset + pc::kWindowBytes);
+        pc::NoteWindowHanded(v);
         return {v.vram.data() + v.window_offset, pc::kWindowBytes};
     }
     if ((segment == 0xB800 && !m.config.mono) || (segment == 0xB000 && m.config.mono))

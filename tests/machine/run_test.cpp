@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "machine_test_support.h"
@@ -217,6 +218,40 @@ TEST(FrameFeed, NewFrameOnlyWhenTheScreenChanged) {
         ASSERT_TRUE(LatestFrame(mm, f, seen));
         EXPECT_EQ(f.chars[0], 'Q');
         EXPECT_GT(f.feed_serial, seen);
+    });
+}
+
+// In real time an idle program hands its screen to the feed as it goes idle (here: a Delay),
+// without waiting for a retrace, and the host is told; what it wrote through a window it still
+// held before a bank switch is not missed.
+TEST(FrameFeed, RealTimeIdleProgramHandsOverItsScreenAtOnce) {
+    MachineConfig config;
+    config.virtual_clock = false;
+    config.time_limit_ms = 10'000;
+    MachinePtr m = CreateMachine(config);
+    std::atomic<int> changes{0};
+    SetFrameFeed(*m, true, [&changes] { ++changes; });
+    RunOnMachine(*m, [&](Machine& mm) {
+        ASSERT_EQ(VbeSetMode(mm, 0x100), 0x004F);
+        const std::span<uint8_t> bank0 = SegmentMemory(mm, 0xA000);
+        Delay(mm, 1);
+        Frame f;
+        ASSERT_TRUE(LatestFrame(mm, f, 0));
+        const uint64_t first = f.feed_serial;
+        const int told = changes.load();
+
+        bank0[10] = 0x2A;
+        Delay(mm, 1);
+        ASSERT_TRUE(LatestFrame(mm, f, first));
+        EXPECT_NE(f.rgb[10], f.rgb[9]);  // colour 2Ah on colour 0
+        const uint64_t second = f.feed_serial;
+        EXPECT_GT(changes.load(), told);
+
+        bank0[11] = 0x15;  // the window is still held; then the program switches away from it
+        VbeSetWindow(mm, 0, 1);
+        Delay(mm, 1);
+        ASSERT_TRUE(LatestFrame(mm, f, second));
+        EXPECT_NE(f.rgb[11], f.rgb[12]);
     });
 }
 
