@@ -14,9 +14,11 @@ class TnOutput extends AudioWorkletProcessor {
     this.counted = 0;
     this.underruns = 0;
     this.started = false;
+    this.silent = false;   // told that silence follows: running dry is no gap then
     this.port.onmessage = (e) => {
       this.started = true;
-      this.pieces.push(e.data);
+      this.silent = e.data.silence === true;
+      if (!this.silent) this.pieces.push(e.data);
     };
   }
 
@@ -36,7 +38,7 @@ class TnOutput extends AudioWorkletProcessor {
     }
     if (i < out.length) {
       out.fill(0, i);
-      if (this.started) ++this.underruns;
+      if (this.started && !this.silent) ++this.underruns;
     }
     for (let k = 0; k < out.length; ++k) this.squares += out[k] * out[k];
     this.counted += out.length;

@@ -210,7 +210,7 @@
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null, sent: 0, timer: 0 };
+    sound = { context, node: null, sent: 0, timer: 0, silent: false };
     context.audioWorklet.addModule('audio-worklet.js').then(() => {
       const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
@@ -233,8 +233,17 @@
     if (left < SOUND_LOW) {
       const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
       const start = Module._tn_web_audio_samples() >> 2;
-      const samples = Module.HEAPF32.slice(start, start + count);
-      sound.node.port.postMessage(samples, [samples.buffer]);
+      const samples = Module.HEAPF32.subarray(start, start + count);
+      // Silence is not sent: the output plays silence when it has nothing, and is told once.
+      if (samples.every((v) => v === 0)) {
+        if (!sound.silent) sound.node.port.postMessage({ silence: true });
+        sound.silent = true;
+      } else {
+        if (sound.silent) sound.sent = playing;  // the output's queue ran empty meanwhile
+        sound.silent = false;
+        const piece = samples.slice();
+        sound.node.port.postMessage(piece, [piece.buffer]);
+      }
       sound.sent = Math.max(sound.sent, playing) + count;
       left = sound.sent - playing;
     }
