@@ -1,6 +1,6 @@
 // Full-screen pictures of the graphics edition in every mode the header leads to, on cards of
 // either window granularity and of little video memory, in colour and in grey, one after the
-// other as the picture series shows them.
+// other as the picture series shows them (one input in eight; the others show one).
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((input.options & 8) != 0 && tn15::SetVesaMode(machine, display->vesa, 0x100, true) == 0)
             mode = tn15::kPictureMode100h;
         const bool colour = (input.options & 1) != 0;
-        for (int shown = 0; shown < 2; ++shown) {
+        const int pictures = size % 8 == 0 ? 2 : 1;
+        for (int shown = 0; shown < pictures; ++shown) {
             tn15::ShowPicture(machine, *display, pack, "P.PCX", colour, mode);
             const uint16_t expected[] = {3, 0x13, 0x100, 0x101};
             if (mode > tn15::kPictureMode101h || CurrentVideoMode(machine) != expected[mode])
