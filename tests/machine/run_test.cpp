@@ -262,7 +262,10 @@ namespace {
 // A run from a checkpoint finds the heap, the video mode, the time and the disk as saved, and
 // its blocks at the same addresses; what the run before it did is gone.
 TEST(Checkpoint, EveryRunStartsFromTheSavedMachine) {
-    MachinePtr m = NewMachine("disk=0");
+    // Its file goes to the test's temporary folder, not wherever the test was started.
+    MachineConfig config;
+    config.dir = ::testing::TempDir();
+    MachinePtr m = NewMachine("disk=0", config);
     uint8_t* kept = nullptr;
     RunOnMachine(*m, [&](Machine& mm) {
         kept = static_cast<uint8_t*>(HeapAlloc(mm, 1000));
