@@ -226,10 +226,12 @@
 
   // Renders and sends what the output needs; a timer comes back when the queue will be low
   // again, for a program that sleeps longer than that.
-  function feedSound() {
+  function feedSound(onTimer = false) {
     if (!sound || !sound.node || sound.context.state !== 'running') return;
     const playing = sound.context.currentTime * SYNTH_RATE;
     let left = sound.sent - playing;
+    // Enough waits to play: the timer set at the last sending comes back in time.
+    if (left >= SOUND_LOW && !onTimer) return;
     if (left < SOUND_LOW) {
       const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
       const start = Module._tn_web_audio_samples() >> 2;
@@ -248,7 +250,7 @@
       left = sound.sent - playing;
     }
     clearTimeout(sound.timer);
-    sound.timer = setTimeout(feedSound, Math.max(1, (left - SOUND_LOW) / SYNTH_RATE * 1000));
+    sound.timer = setTimeout(feedSound, Math.max(1, (left - SOUND_LOW) / SYNTH_RATE * 1000), true);
   }
 
   function toggleMute() {
