@@ -1,21 +1,84 @@
 // Font and interface members through the editions that draw with them: the graphics edition's
 // default font TNCHARS2.DAT and its interface bitmaps TNTHINGS.DAT, and the text edition's
-// character set TNCHARS1.DAT, each of any size and content, through start-up, a menu and an
-// article. TNTHINGS.DAT is the fixture's with the input written over it at an offset that the
-// two bytes after the options byte give (cut there when bit 2 of the options is set).
+// character set TNCHARS1.DAT, each of any size and content. TNTHINGS.DAT is the fixture's with
+// the input written over it at an offset that the two bytes after the options byte give (cut
+// there when bit 2 of the options is set). Each edition is started once; each input runs from a
+// copy of that machine: the member is read as the start-up reads it and drawn with (a line of
+// every character, the toolbar), and one input in eight goes on through a menu, an article and
+// the exit.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "reader/tn15.h"
-#include "textreader/tn15b.h"
+#include "gfx/font.h"
+#include "reader/interface.h"
+#include "reader/main_loop.h"
+#include "reader/palette.h"
+#include "reader/state.h"
+#include "reader/toolbar.h"
+#include "textreader/main_loop.h"
+#include "textreader/program_state.h"
+#include "textreader/startup.h"
+#include "textreader/text_screen.h"
+
+namespace {
+
+fuzz::Prepared<tn15::Tn15State>& GraphicsStarted() {
+    static fuzz::Prepared<tn15::Tn15State> prepared(
+        [] {
+            MachineConfig config;
+            config.adlib = false;
+            fuzz::RemoveFile("TN15.CFG");
+            return config;
+        }(),
+        [](Machine& m) {
+            using namespace fuzz::key;
+            fuzz::PushKeysAt(m, {{50, kEnter}, {400, kSpace}});
+            auto state = std::make_unique<tn15::Tn15State>();
+            bool settings_ready = false;
+            tn15::StartUp(m, *state, settings_ready);
+            return state;
+        });
+    return prepared;
+}
+
+fuzz::Prepared<tn15b::Tn15bState>& TextStarted() {
+    static fuzz::Prepared<tn15b::Tn15bState> prepared(
+        [] {
+            MachineConfig config;
+            config.adlib = false;
+            config.vesa = false;
+            config.vram_kb = 256;  // a plain VGA: less for each input to give back
+            fuzz::RemoveFile("TN15B.CFG");
+            fuzz::RemoveFile("TN15.KJL");
+            return config;
+        }(),
+        [](Machine& m) {
+            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
+            auto state = std::make_unique<tn15b::Tn15bState>(m);
+            ReadPackDirectory(m, state->pack);
+            tn15b::StartUp(*state, {"S", "V", "1"});
+            return state;
+        });
+    return prepared;
+}
+
+std::string EveryCharacter() {
+    std::string text;
+    for (int code = 32; code < 256; ++code) text.push_back(static_cast<char>(code));
+    return text;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz::key;
+    static fuzz::FuzzedPack pack;
+    static const std::vector<uint8_t> fixture_things = fixture::ThingsMember();
     const fuzz::Input input = fuzz::SplitOptions(data, size);
     const int which = (input.options & 3) % 3;
     std::vector<uint8_t> member(input.bytes.begin(), input.bytes.end());
     if (which == 1) {
-        std::vector<uint8_t> things = fixture::ThingsMember();
+        std::vector<uint8_t> things = fixture_things;
         if (member.size() >= 2) {
             const size_t at = std::min<size_t>(size_t{member[0]} << 9 | size_t{member[1]} << 1, things.size());
             if (input.options & 4) things.resize(at);
@@ -24,25 +87,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         member = std::move(things);
     }
     const char* names[] = {"TNCHARS2.DAT", "TNTHINGS.DAT", "TNCHARS1.DAT"};
-    fuzz::WriteIssueWith(names[which], member);
-    fuzz::RemoveFile("TN15.CFG");
-    fuzz::RemoveFile("TN15B.CFG");
-
-    MachineConfig config;
-    config.adlib = false;
-    config.vesa = which != 2;
-    Machine& m = fuzz::CleanMachine(config);
+    const bool further = size % 8 == 0;
     std::vector<fuzz::TimedKey> keys;
-    uint32_t at = which == 2 ? fuzz::AddKeys(keys, 300, 100, {kSpace})
-                             : fuzz::AddKeys(keys, 50, 350, {kEnter, kSpace});
-    at = fuzz::AddKeys(keys, at + 2500, 150, {kDown, kEnter, kPgDn, kEnd, kEsc, kF1, kEsc, kUp});
-    fuzz::FeedTimedKeys(m, keys, at + 1500);
+    if (further) fuzz::AddKeys(keys, 100, 150, {kDown, kEnter, kPgDn, kEnd, kEsc, kF1, kEsc, kUp});
+
+    if (which == 2) {
+        fuzz::Prepared<tn15b::Tn15bState>& prepared = TextStarted();
+        pack.Put(names[which], member);
+        Machine& m = prepared.Fresh();
+        fuzz::FeedTimedKeys(m, keys, 100 + 150 * static_cast<uint32_t>(keys.size()) + 1500);
+        tn15b::Tn15bState& s = prepared.state();
+        fuzz::Run(m, [&](Machine& machine) {
+            ReadPackDirectory(machine, s.pack);
+            // As the start-up loads the character set and the screen shows it.
+            tn15b::LoadFontFile(s, s.settings.character_set);
+            tn15b::LoadVgaFont(s);
+            tn15b::DrawTitleBar(s);
+            if (further) {
+                try {
+                    tn15b::MainLoop(s);
+                } catch (const LeaveRequested&) {
+                }
+                tn15b::LeaveProgram(s);
+            }
+        });
+        return 0;
+    }
+
+    fuzz::Prepared<tn15::Tn15State>& prepared = GraphicsStarted();
+    pack.Put(names[which], member);
+    Machine& m = prepared.Fresh();
+    fuzz::FeedTimedKeys(m, keys, 100 + 150 * static_cast<uint32_t>(keys.size()) + 1500);
+    tn15::Tn15State& state = prepared.state();
     fuzz::Run(m, [&](Machine& machine) {
-        if (which == 2) {
-            tn15b::Tn15bMain(machine, {"S", "V", "1"});
+        ReadPackDirectory(machine, state.pack);
+        // As the start-up reads the member, then drawn with.
+        if (which == 0) {
+            tn15::LoadFont(machine, state, state.settings.font_number);
+            static const std::string text = EveryCharacter();
+            for (size_t at = 0; at < text.size(); at += 56)
+                tn15::DrawText(machine, state.display, 8, static_cast<uint16_t>(100 + at / 56 * 20),
+                               std::string_view(text).substr(at, 56), 255);
         } else {
-            tn15::Tn15Main(machine, {});
+            tn15::FreeInterfaceImages(machine, state);
+            tn15::LoadInterface(machine, state);
+            tn15::SendPalette(machine, state);
+            tn15::DrawToolbar(machine, state);
         }
+        if (further) tn15::MainLoop(machine, state);
     });
     return 0;
 }
