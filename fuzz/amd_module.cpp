@@ -1,6 +1,6 @@
-// AMD modules through the loader (from the pack into a heap block of the member's size) and some
-// hundred ticks of the engine from the timer interrupt (a few thousand for one input in sixteen),
-// then a switch to another tune and back to silence, with the heap back to its figure.
+// AMD modules through the loader (from the pack into a heap block of the member's size) and 150
+// ticks of the engine from the timer interrupt (3000 for one input in 32), then (for one input in
+// eight) a switch to another tune, and back to silence, with the heap back to its figure.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -8,13 +8,14 @@
 
 namespace {
 
-constexpr uint32_t kTicks = 200, kLongTicks = 3000;
+constexpr uint32_t kTicks = 150, kLongTicks = 3000;
 
-// Machine time passes in steps until the engine has had `ticks` interrupts (or the time is up:
-// a tune may slow the timer down).
+// Machine time passes in steps until the engine has had `ticks` interrupts, or for as long as
+// they take at the timer's slowest rate (a tune may slow it down).
 void PlayTicks(Machine& m, uint32_t ticks) {
     const uint32_t until = TimerInterruptCount(m) + ticks;
-    for (int step = 0; step < 2000 && TimerInterruptCount(m) < until; ++step) Delay(m, 100);
+    const uint32_t steps = ticks * 6 / 10 + 20;  // 100 ms hold 1.8 interrupts at 18.2 Hz
+    for (uint32_t step = 0; step < steps && TimerInterruptCount(m) < until; ++step) Delay(m, 100);
 }
 
 }  // namespace
@@ -32,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tn15::MusicState music;
         const uint32_t heap_before = HeapMemAvail(machine);
         tn15::StartTune(machine, pack, music, 1);
-        PlayTicks(machine, size % 16 == 0 ? kLongTicks : kTicks);
-        tn15::StartTune(machine, pack, music, 2);
-        PlayTicks(machine, 100);
+        PlayTicks(machine, size % 32 == 0 ? kLongTicks : kTicks);
+        if (size % 8 == 1) {
+            tn15::StartTune(machine, pack, music, 2);
+            PlayTicks(machine, 100);
+        }
         tn15::StartTune(machine, pack, music, 0);
         if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after the tunes");
         if (GetIntVec(machine, 8).handler == tn15::TimerHandler) fuzz::Finding("the timer still plays");

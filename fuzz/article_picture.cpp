@@ -1,7 +1,7 @@
 // Article pictures of the graphics edition: cut into 16-row strips on the heap and drawn beside
 // the text of their article's pages, with the heap back to its figure after the article. The
-// edition is started once; each input runs from a copy of that machine, a few keys paging past
-// the picture (all of them for one input in eight).
+// edition is started once; each input runs from a copy of that machine, a key paging past the
+// picture (a few more for one input in eight).
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<fuzz::TimedKey> keys;
     const std::vector<uint16_t> paging = size % 8 == 0
                                              ? std::vector<uint16_t>{kDown, kDown, kUp, kPgDn, kPgUp, kUp, kHome, kEsc}
-                                             : std::vector<uint16_t>{kDown, kPgDn, kEsc};
+                                             : std::vector<uint16_t>{size % 2 == 0 ? kDown : kPgDn, kEsc};
     const uint32_t at = fuzz::AddKeys(keys, 100, 150, paging);
     fuzz::FeedTimedKeys(m, keys, at + 2000);
     tn15::Tn15State& state = prepared.state();

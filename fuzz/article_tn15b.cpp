@@ -20,6 +20,7 @@ fuzz::Prepared<tn15b::Tn15bState>& Started() {
             MachineConfig config;
             config.adlib = false;
             config.vesa = false;
+            config.vram_kb = 256;  // a plain VGA: less for each input to give back
             fuzz::RemoveFile("TN15B.CFG");
             return config;
         }(),

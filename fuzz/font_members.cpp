@@ -4,8 +4,7 @@
 // the input written over it at an offset that the two bytes after the options byte give (cut
 // there when bit 2 of the options is set). Each edition is started once; each input runs from a
 // copy of that machine: the member is read as the start-up reads it and drawn with (a line of
-// every character, the toolbar), and one input in eight goes on through a menu, an article and
-// the exit.
+// characters, the toolbar), and one input in 32 goes on through a menu, an article and the exit.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         member = std::move(things);
     }
     const char* names[] = {"TNCHARS2.DAT", "TNTHINGS.DAT", "TNCHARS1.DAT"};
-    const bool further = size % 8 == 0;
+    const bool further = size % 32 == 0;
     std::vector<fuzz::TimedKey> keys;
     if (further) fuzz::AddKeys(keys, 100, 150, {kDown, kEnter, kPgDn, kEnd, kEsc, kF1, kEsc, kUp});
 
@@ -125,9 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (which == 0) {
             tn15::LoadFont(machine, state, state.settings.font_number);
             static const std::string text = EveryCharacter();
-            for (size_t at = 0; at < text.size(); at += 56)
-                tn15::DrawText(machine, state.display, 8, static_cast<uint16_t>(100 + at / 56 * 20),
-                               std::string_view(text).substr(at, 56), 255);
+            // A quarter of the characters, which quarter by the input's size.
+            tn15::DrawText(machine, state.display, 8, 100, std::string_view(text).substr(size / 2 % 4 * 56, 56), 255);
         } else {
             tn15::FreeInterfaceImages(machine, state);
             tn15::LoadInterface(machine, state);

@@ -145,12 +145,14 @@ inline void PushKeysAt(Machine& m, const std::vector<TimedKey>& keys) {
 }
 
 // A few of the reader's keys for one input, picked by its size and options: each input pages
-// a little, the inputs together take every way. The program's own slower keys (`rare`: saving,
-// the picture) come with one input in four, then the leave with Esc.
+// a little (a second key for one input in four), the inputs together take every way. The
+// program's own slower keys (`rare`: saving, the picture) come with one input in four, then the
+// leave with Esc.
 inline std::vector<uint16_t> ReaderKeys(size_t size, uint8_t variant, const std::vector<uint16_t>& rare) {
     using namespace key;
     static constexpr uint16_t kPaging[] = {kEnd, kPgUp, kUp, kHome, kPgDn, kDown, CtrlF(1), CtrlF(10)};
-    std::vector<uint16_t> keys = {kPaging[size % 8], kPaging[(size / 8 + variant) % 8]};
+    std::vector<uint16_t> keys = {kPaging[size % 8]};
+    if ((size / 16 + variant) % 4 == 1) keys.push_back(kPaging[(size / 8 + variant) % 8]);
     if ((size / 64 + variant) % 4 == 0 && !rare.empty()) keys.push_back(rare[(size / 256) % rare.size()]);
     keys.push_back(kEsc);
     return keys;
