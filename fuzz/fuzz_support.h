@@ -44,6 +44,11 @@ constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>((0x5D + n) << 8);
 constexpr uint16_t Letter(char c) { return static_cast<uint16_t>(c); }
 }  // namespace key
 
+[[noreturn]] inline void Finding(const std::string& what) {
+    std::fprintf(stderr, "finding: %s\n", what.c_str());
+    std::abort();
+}
+
 // Removed again when the process ends through exit(); libFuzzer itself ends without, so runs are
 // best given a TMPDIR of their own (scripts/fuzz-short.sh does).
 inline const std::filesystem::path& WorkDir() {
@@ -61,13 +66,20 @@ inline const std::filesystem::path& WorkDir() {
     return dir;
 }
 
-inline void WriteFile(const std::string& name, std::span<const uint8_t> bytes) {
-    fixture::WriteFile(WorkDir() / name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
-
 inline void RemoveFile(const std::string& name) {
     std::error_code ignored;
     std::filesystem::remove(WorkDir() / name, ignored);
+}
+
+// A new file rather than the old one cut short: a file system may write out at once the data of
+// a file that was truncated.
+inline void WriteFile(const std::string& name, std::span<const uint8_t> bytes) {
+    RemoveFile(name);
+    const std::string path = (WorkDir() / name).string();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        Finding("cannot write " + path);
+    close(fd);
 }
 
 // A long time limit for a machine that is fed input all along: reaching it is a hang.
@@ -175,11 +187,6 @@ inline uint32_t AddClick(std::vector<TimedKey>& out, uint32_t at_ms, int x, int 
     out.push_back({at_ms + 50, 0, -1, -1, true});
     out.push_back({at_ms + 100, 0, -1, -1, false});
     return at_ms + 200;
-}
-
-[[noreturn]] inline void Finding(const std::string& what) {
-    std::fprintf(stderr, "finding: %s\n", what.c_str());
-    std::abort();
 }
 
 // A run may end as the programs end on bad input (an exit code and a reason); a hang, or the
