@@ -13,6 +13,32 @@ uint8_t ByteAt(std::span<const uint8_t> bytes, std::size_t offset) {
     return offset < bytes.size() ? bytes[offset] : 0;
 }
 
+// Takes the pixels from `done` up to `count`, handing each one to `put`: the one decoder behind
+// storing a row and passing over the part of a row that is not shown.
+template <typename Put>
+bool TakePcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
+                   std::size_t count, std::size_t& done, Put put) {
+    while (done < count) {
+        if (state.run > 0 && !state.value_next) {
+            put(done++, state.value);
+            --state.run;
+            continue;
+        }
+        if (pos >= data.size()) return false;
+        const uint8_t b = data[pos++];
+        if (state.value_next) {
+            state.value = b;
+            state.value_next = false;
+        } else if (b > kPcxRunBase) {
+            state.run = static_cast<uint8_t>(b - kPcxRunBase);
+            state.value_next = true;
+        } else {
+            put(done++, b);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 PcxHeader ReadPcxHeader(std::span<const uint8_t> first_bytes) {
@@ -44,49 +70,13 @@ uint32_t PcxPictureHeight(const PcxHeader& header) {
 
 bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                   std::span<uint8_t> row, std::size_t& column) {
-    while (column < row.size()) {
-        if (state.run > 0 && !state.value_next) {
-            row[column++] = state.value;
-            --state.run;
-            continue;
-        }
-        if (pos >= data.size()) return false;
-        const uint8_t b = data[pos++];
-        if (state.value_next) {
-            state.value = b;
-            state.value_next = false;
-        } else if (b > kPcxRunBase) {
-            state.run = static_cast<uint8_t>(b - kPcxRunBase);
-            state.value_next = true;
-        } else {
-            row[column++] = b;
-        }
-    }
-    return true;
+    return TakePcxPixels(state, data, pos, row.size(), column,
+                         [row](std::size_t at, uint8_t value) { row[at] = value; });
 }
 
 bool SkipPcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                    std::size_t count, std::size_t& skipped) {
-    while (skipped < count) {
-        if (state.run > 0 && !state.value_next) {
-            const std::size_t n = std::min<std::size_t>(state.run, count - skipped);
-            state.run = static_cast<uint8_t>(state.run - n);
-            skipped += n;
-            continue;
-        }
-        if (pos >= data.size()) return false;
-        const uint8_t b = data[pos++];
-        if (state.value_next) {
-            state.value = b;
-            state.value_next = false;
-        } else if (b > kPcxRunBase) {
-            state.run = static_cast<uint8_t>(b - kPcxRunBase);
-            state.value_next = true;
-        } else {
-            ++skipped;
-        }
-    }
-    return true;
+    return TakePcxPixels(state, data, pos, count, skipped, [](std::size_t, uint8_t) {});
 }
 
 uint8_t PcxGrey(uint8_t red, uint8_t green, uint8_t blue) {
