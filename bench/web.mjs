@@ -162,9 +162,10 @@ row('  a key to the changed frame (median)', ms(median(down.concat(pgdn).map((r)
 keyRow('page step (PgDn): the text area redrawn', pgdn, '');
 keyRow('back to the menu (Esc): full-screen redraw', [menu], '');
 const sound = await page.evaluate(() => tnSoundLevel());
-row('sound output latency (queue, follow distance, device)',
-  // The follow distance (web_audio.cpp), the queue's middle (tn.js), the context's own latency.
-  ms(15 + 1536 / 49.716 + sound.latency * 1000), '35 ms (window host: follow distance and one device buffer)', 'under 100 ms');
+row('sound output latency (follow distance, queue, device)',
+  // The follow distance (web_audio.cpp), what the queue holds before each piece (tn.js), the
+  // context's own latency.
+  ms(15 + sound.queueMs + sound.latency * 1000), '35 ms (window host: follow distance and one device buffer)', 'under 100 ms');
 row('gaps in the sound since the music started', String(sound.underruns), '', '0');
 await page.context().close();
 

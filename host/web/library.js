@@ -1,7 +1,7 @@
 // The web host's side in JavaScript that the compiled program imports: the machine's wait, which
 // hands the page's thread back to the browser, and the end of the run.
 mergeInto(LibraryManager.library, {
-  $TnWait: { wake: null, timer: 0, busy: 0 },
+  $TnWait: { wake: null, timer: 0, busy: 0, due: 0 },
 
   // Returns to the browser's event loop until `ms` have passed or the page wakes the machine
   // (input, leaving); Asyncify unwinds the program and rewinds it afterwards.
@@ -17,6 +17,10 @@ mergeInto(LibraryManager.library, {
         TnWait.busy += performance.now() - start;
         if (Module['onProgramWaits']) Module['onProgramWaits']();
       };
+      // Timers take whole milliseconds and drop the fraction: rounded down, the program would wake
+      // just before its event and wait again at once.
+      ms = Math.ceil(ms);
+      TnWait.due = performance.now() + ms;
       TnWait.timer = setTimeout(TnWait.wake, ms);
     });
   },
@@ -24,7 +28,8 @@ mergeInto(LibraryManager.library, {
   // The page calls this after it has handed input to the program.
   tn_js_wake__deps: ['$TnWait'],
   tn_js_wake__postset: 'Module["wakeMachine"] = function () { if (TnWait.wake) TnWait.wake(); };' +
-                       'Module["programMs"] = function () { return TnWait.busy; };',
+                       'Module["programMs"] = function () { return TnWait.busy; };' +
+                       'Module["programWakesAt"] = function () { return TnWait.wake ? TnWait.due : Infinity; };',
   tn_js_wake: function () {},
 
   tn_js_program_ended__deps: ['tn_js_wake'],

@@ -23,6 +23,7 @@ struct WebAudio {
     std::vector<SpeakerChange> drained_speaker;
     std::vector<float> out;
     int gain_q8 = kAudioFullVolume;
+    bool silent = true;  // the last render
 };
 
 WebAudio g_audio;
@@ -60,9 +61,15 @@ EMSCRIPTEN_KEEPALIVE int tn_web_audio_render(int wanted) {
         g_audio.follow.samples.assign(static_cast<size_t>(wanted > 0 ? wanted : 0), 0);
     }
     g_audio.out.resize(g_audio.follow.samples.size());
-    for (size_t i = 0; i < g_audio.out.size(); ++i) g_audio.out[i] = g_audio.follow.samples[i] / 32768.0f;
+    g_audio.silent = true;
+    for (size_t i = 0; i < g_audio.out.size(); ++i) {
+        g_audio.out[i] = g_audio.follow.samples[i] / 32768.0f;
+        g_audio.silent = g_audio.silent && g_audio.follow.samples[i] == 0;
+    }
     return static_cast<int>(g_audio.out.size());
 }
+// 1 when the last render was silence (which the page need not send).
+EMSCRIPTEN_KEEPALIVE int tn_web_audio_silent() { return g_audio.silent ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const float* tn_web_audio_samples() { return g_audio.out.data(); }
 
 // Before the page may play sound (the first key or click): the synthesizer keeps up with the

@@ -197,11 +197,17 @@
   // browser converts it for the device). Browsers play only after a key or a click.
 
   const SYNTH_RATE = 49716;
-  // When the output has fewer than LOW samples left to play (about 21 ms, more than the time
-  // between two waits of the program at a retrace), the page renders enough for HIGH (41 ms), when
-  // the program waits or, while it sleeps longer, on a timer.
+  // The output never has fewer than LOW samples left to play (about 21 ms: a late timer or
+  // wake-up). The page renders more when the program waits, if the queue would run low before the
+  // program's next wake-up: up to that wake-up when it is near (one delivery a wake-up, in the
+  // wake-up's own task), else up to HIGH (41 ms) with a timer back when the queue is low again,
+  // for a program that sleeps longer.
   const SOUND_LOW = 1024;
   const SOUND_HIGH = 2048;
+  const SOUND_AHEAD_MS = 40;
+  // The context's clock moves in the device's blocks; between them it runs on the page's clock,
+  // for at most this long.
+  const CLOCK_GUESS_MS = 50;
   let sound = null;
   let muted = false;
   // What the output played lately: for the level the tests read, and a count of gaps.
@@ -210,7 +216,7 @@
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null, sent: 0, timer: 0, silent: false };
+    sound = { context, node: null, sent: 0, timer: 0, silent: false, clock: -1, clockSeen: 0, queued: 0, sends: 0 };
     context.audioWorklet.addModule('audio-worklet.js').then(() => {
       const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
@@ -224,33 +230,54 @@
     }).catch((e) => console.warn(program + ': no sound: ' + e.message));
   }
 
-  // Renders and sends what the output needs; a timer comes back when the queue will be low
-  // again, for a program that sleeps longer than that.
-  function feedSound(onTimer = false) {
+  // The output's position in samples: the context's time, moved on by the page's clock since it
+  // last changed, so that a timer set for the queue's low mark finds it there.
+  function playPosition(now) {
+    const time = sound.context.currentTime;
+    if (time !== sound.clock) {
+      sound.clock = time;
+      sound.clockSeen = now;
+    }
+    return (time + Math.min(now - sound.clockSeen, CLOCK_GUESS_MS) / 1000) * SYNTH_RATE;
+  }
+
+  // Renders and sends what the output needs before the program's next wake-up, or sets a timer
+  // for when it will need more (see SOUND_LOW).
+  function feedSound() {
     if (!sound || !sound.node || sound.context.state !== 'running') return;
-    const playing = sound.context.currentTime * SYNTH_RATE;
+    const now = performance.now();
+    const playing = playPosition(now);
+    const wakeMs = Math.max(0, Module.programWakesAt() - now);
+    const wakeIn = wakeMs * SYNTH_RATE / 1000;
     let left = sound.sent - playing;
-    // Enough waits to play: the timer set at the last sending comes back in time.
-    if (left >= SOUND_LOW && !onTimer) return;
-    if (left < SOUND_LOW) {
-      const count = Module._tn_web_audio_render(SOUND_HIGH - Math.max(0, left));
-      const start = Module._tn_web_audio_samples() >> 2;
-      const samples = Module.HEAPF32.subarray(start, start + count);
+    clearTimeout(sound.timer);
+    // The program is back before the queue runs low: it feeds then.
+    if (left - wakeIn >= SOUND_LOW) return;
+    if (left < SOUND_LOW || wakeMs <= SOUND_AHEAD_MS) {
+      // (A little over the wake-up's need: a piece may come a few samples short, see audio_follow.)
+      const fill = wakeMs <= SOUND_AHEAD_MS ? Math.max(SOUND_HIGH, SOUND_LOW + wakeIn + 128) : SOUND_HIGH;
+      const count = Module._tn_web_audio_render(Math.ceil(fill - Math.max(0, left)));
       // Silence is not sent: the output plays silence when it has nothing, and is told once.
-      if (samples.every((v) => v === 0)) {
+      if (Module._tn_web_audio_silent()) {
         if (!sound.silent) sound.node.port.postMessage({ silence: true });
         sound.silent = true;
       } else {
         if (sound.silent) sound.sent = playing;  // the output's queue ran empty meanwhile
         sound.silent = false;
-        const piece = samples.slice();
+        const start = Module._tn_web_audio_samples() >> 2;
+        const piece = Module.HEAPF32.slice(start, start + count);
         sound.node.port.postMessage(piece, [piece.buffer]);
       }
       sound.sent = Math.max(sound.sent, playing) + count;
       left = sound.sent - playing;
+      if (!sound.silent) {
+        sound.queued += left - count;  // what plays before this piece
+        ++sound.sends;
+      }
     }
-    clearTimeout(sound.timer);
-    sound.timer = setTimeout(feedSound, Math.max(1, (left - SOUND_LOW) / SYNTH_RATE * 1000), true);
+    if (left - wakeIn < SOUND_LOW) {
+      sound.timer = setTimeout(feedSound, Math.max(1, Math.ceil((left - SOUND_LOW) / SYNTH_RATE * 1000)));
+    }
   }
 
   function toggleMute() {
@@ -269,8 +296,10 @@
   window.tnSoundLevel = () => {
     const level = played.samples ? 10 * Math.log10(played.squares / played.samples + 1e-20) : -Infinity;
     const result = { db: level, samples: played.samples, underruns: played.underruns,
-                     latency: sound ? sound.context.baseLatency + (sound.context.outputLatency || 0) : 0 };
+                     latency: sound ? sound.context.baseLatency + (sound.context.outputLatency || 0) : 0,
+                     queueMs: sound && sound.sends ? sound.queued / sound.sends / SYNTH_RATE * 1000 : 0 };
     played.squares = played.samples = played.underruns = 0;
+    if (sound) sound.queued = sound.sends = 0;
     return result;
   };
 
