@@ -216,7 +216,7 @@
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null, sent: 0, timer: 0, silent: false, clock: -1, clockSeen: 0, queued: 0, sends: 0 };
+    sound = { context, node: null, sent: 0, timer: 0, silent: true, clock: -1, clockSeen: 0, queued: 0, sends: 0 };
     context.audioWorklet.addModule('audio-worklet.js').then(() => {
       const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = (e) => {
@@ -241,6 +241,12 @@
     return (time + Math.min(now - sound.clockSeen, CLOCK_GUESS_MS) / 1000) * SYNTH_RATE;
   }
 
+  function sendSamples(count) {
+    const start = Module._tn_web_audio_samples() >> 2;
+    const piece = Module.HEAPF32.slice(start, start + count);
+    sound.node.port.postMessage(piece, [piece.buffer]);
+  }
+
   // Renders and sends what the output needs before the program's next wake-up, or sets a timer
   // for when it will need more (see SOUND_LOW).
   function feedSound() {
@@ -249,8 +255,17 @@
     const playing = playPosition(now);
     const wakeMs = Math.max(0, Module.programWakesAt() - now);
     const wakeIn = wakeMs * SYNTH_RATE / 1000;
-    let left = sound.sent - playing;
     clearTimeout(sound.timer);
+    if (sound.silent) {
+      // Nothing is queued while the output is silent: the synthesizer only keeps up, at each
+      // wake-up of the program (the one that starts a sound), and what sounds is sent at once.
+      const count = Module._tn_web_audio_catch_up();
+      if (Module._tn_web_audio_silent()) return;
+      sound.silent = false;
+      sendSamples(count);
+      sound.sent = Math.max(sound.sent, playing) + count;
+    }
+    let left = sound.sent - playing;
     // The program is back before the queue runs low: it feeds then.
     if (left - wakeIn >= SOUND_LOW) return;
     if (left < SOUND_LOW || wakeMs <= SOUND_AHEAD_MS) {
@@ -259,21 +274,15 @@
       const count = Module._tn_web_audio_render(Math.ceil(fill - Math.max(0, left)));
       // Silence is not sent: the output plays silence when it has nothing, and is told once.
       if (Module._tn_web_audio_silent()) {
-        if (!sound.silent) sound.node.port.postMessage({ silence: true });
+        sound.node.port.postMessage({ silence: true });
         sound.silent = true;
-      } else {
-        if (sound.silent) sound.sent = playing;  // the output's queue ran empty meanwhile
-        sound.silent = false;
-        const start = Module._tn_web_audio_samples() >> 2;
-        const piece = Module.HEAPF32.slice(start, start + count);
-        sound.node.port.postMessage(piece, [piece.buffer]);
+        return;
       }
+      sendSamples(count);
+      sound.queued += Math.max(0, left);  // what plays before this piece
+      ++sound.sends;
       sound.sent = Math.max(sound.sent, playing) + count;
       left = sound.sent - playing;
-      if (!sound.silent) {
-        sound.queued += left - count;  // what plays before this piece
-        ++sound.sends;
-      }
     }
     if (left - wakeIn < SOUND_LOW) {
       sound.timer = setTimeout(feedSound, Math.max(1, Math.ceil((left - SOUND_LOW) / SYNTH_RATE * 1000)));
