@@ -13,11 +13,35 @@ namespace pc {
 
 namespace {
 
-uint64_t WallNs(const Machine& m) {
+uint64_t ReadWallNs(const Machine& m) {
     auto elapsed = std::chrono::steady_clock::now() - m.clock.start;
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's clock moves in steps of 0.1 ms, and each reading is a call out to the page; a
+// player's port accesses (about 1 us of charged time each) would read it hundreds of times a
+// tick. Until the program has been charged one such step, the last reading stands; a wait
+// always reads afresh.
+constexpr uint64_t kWebClockStepNs = 100'000;
+struct WebClockReading {
+    const Machine* machine = nullptr;
+    uint64_t charged_ns = 0;
+    uint64_t wall_ns = 0;
+};
+WebClockReading g_web_clock;
+
+uint64_t WallNs(const Machine& m) {
+    WebClockReading& r = g_web_clock;
+    const uint64_t charged = m.clock.charged_ns;
+    if (r.machine != &m || charged < r.charged_ns || charged - r.charged_ns >= kWebClockStepNs)
+        r = WebClockReading{&m, charged, ReadWallNs(m)};
+    return r.wall_ns;
+}
+#else
+uint64_t WallNs(const Machine& m) { return ReadWallNs(m); }
+#endif
 
 void AdvanceTo(Machine& m, uint64_t ns) {
     if (ns > m.clock.now_ns.load(std::memory_order_relaxed))
@@ -109,8 +133,9 @@ void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
         // The browser edition has one thread: the page's own events (input, frames, sound) run
         // while the program waits, and the host's input ends the wait early.
         lock.unlock();
-        const uint64_t now = WallNs(m);
+        const uint64_t now = ReadWallNs(m);
         tn_machine_wait(target == kNever ? 1000.0 : target > now ? static_cast<double>(target - now) / kNsPerMs : 0.0);
+        g_web_clock = WebClockReading{};
 #else
         const uint64_t serial = m.host.wake_serial;
         auto deadline = m.clock.start + std::chrono::nanoseconds(target);
