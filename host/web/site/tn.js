@@ -204,7 +204,9 @@
   // for a program that sleeps longer.
   const SOUND_LOW = 1024;
   const SOUND_HIGH = 2048;
-  const SOUND_AHEAD_MS = 40;
+  // Rendered up to the next wake-up, the synthesizer runs ahead of the program: a sound started by
+  // a key then comes late by up to that much less the follow distance, so only near wake-ups.
+  const SOUND_AHEAD_MS = 30;
   // The context's clock moves in the device's blocks; between them it runs on the page's clock,
   // for at most this long.
   const CLOCK_GUESS_MS = 50;
