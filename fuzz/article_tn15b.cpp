@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_edition.h"
 #include "textreader/article_reader.h"
 #include "textreader/program_state.h"
 #include "textreader/startup.h"
@@ -17,20 +18,11 @@ constexpr int32_t kStartLines[] = {1, 2, 23, 500, 32767, 32768, 65536 + 3, -1, -
 fuzz::Prepared<tn15b::Tn15bState>& Started() {
     static fuzz::Prepared<tn15b::Tn15bState> prepared(
         [] {
-            MachineConfig config;
-            config.adlib = false;
-            config.vesa = false;
-            config.vram_kb = 256;  // a plain VGA: less for each input to give back
+            MachineConfig config = fuzz::TextEditionMachine();
             fuzz::RemoveFile("TN15B.CFG");
             return config;
         }(),
-        [](Machine& m) {
-            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
-            auto state = std::make_unique<tn15b::Tn15bState>(m);
-            ReadPackDirectory(m, state->pack);
-            tn15b::StartUp(*state, {"S", "V", "1"});
-            return state;
-        });
+        fuzz::StartTextEdition);
     return prepared;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_edition.h"
 #include "gfx/font.h"
 #include "reader/interface.h"
 #include "reader/main_loop.h"
@@ -43,21 +44,12 @@ fuzz::Prepared<tn15::Tn15State>& GraphicsStarted() {
 fuzz::Prepared<tn15b::Tn15bState>& TextStarted() {
     static fuzz::Prepared<tn15b::Tn15bState> prepared(
         [] {
-            MachineConfig config;
-            config.adlib = false;
-            config.vesa = false;
-            config.vram_kb = 256;  // a plain VGA: less for each input to give back
+            MachineConfig config = fuzz::TextEditionMachine();
             fuzz::RemoveFile("TN15B.CFG");
             fuzz::RemoveFile("TN15.KJL");
             return config;
         }(),
-        [](Machine& m) {
-            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
-            auto state = std::make_unique<tn15b::Tn15bState>(m);
-            ReadPackDirectory(m, state->pack);
-            tn15b::StartUp(*state, {"S", "V", "1"});
-            return state;
-        });
+        fuzz::StartTextEdition);
     return prepared;
 }
 

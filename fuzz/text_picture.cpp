@@ -3,16 +3,14 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_edition.h"
 #include "textreader/picture_viewer.h"
 #include "textreader/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input = fuzz::SplitOptions(data, size);
     fuzz::WriteFile("TN15.DAT", fixture::BuildPack({{"P.PCX", {input.bytes.begin(), input.bytes.end()}}}));
-    MachineConfig config;
-    config.vesa = false;
-    config.adlib = false;
-    config.vram_kb = 256;  // a plain VGA: less for each input to give back
+    MachineConfig config = fuzz::TextEditionMachine();
     config.mouse = (input.options & 2) != 0;
     Machine& m = fuzz::CleanMachine(config);
     fuzz::FeedKeys(m, {fuzz::key::kSpace, fuzz::key::kEnter, fuzz::key::kEsc});

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_edition.h"
 #include "textreader/bookmark_file.h"
 #include "textreader/main_loop.h"
 #include "textreader/program_state.h"
@@ -17,22 +18,13 @@ namespace {
 fuzz::Prepared<tn15b::Tn15bState>& Started() {
     static fuzz::Prepared<tn15b::Tn15bState> prepared(
         [] {
-            MachineConfig config;
-            config.adlib = false;
-            config.vesa = false;
-            config.vram_kb = 256;  // a plain VGA: less for each input to give back
+            MachineConfig config = fuzz::TextEditionMachine();
             fuzz::WriteIssue();
             fuzz::RemoveFile("TN15B.CFG");
             fuzz::RemoveFile("TN15.KJL");
             return config;
         }(),
-        [](Machine& m) {
-            fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
-            auto state = std::make_unique<tn15b::Tn15bState>(m);
-            ReadPackDirectory(m, state->pack);
-            tn15b::StartUp(*state, {"S", "V", "1"});
-            return state;
-        });
+        fuzz::StartTextEdition);
     return prepared;
 }
 

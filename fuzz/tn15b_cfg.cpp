@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_edition.h"
 #include "textreader/bookmark_file.h"
 #include "textreader/program_state.h"
 #include "textreader/startup.h"
@@ -18,16 +19,8 @@ namespace {
 
 const std::vector<std::string> kArguments = {"S", "V", "1"};
 
-MachineConfig TextMachine() {
-    MachineConfig config;
-    config.adlib = false;
-    config.vesa = false;
-    config.vram_kb = 256;  // a plain VGA: less for each input to give back
-    return config;
-}
-
 fuzz::Prepared<tn15b::Tn15bState>& Started() {
-    static fuzz::Prepared<tn15b::Tn15bState> prepared(TextMachine(), [](Machine& m) {
+    static fuzz::Prepared<tn15b::Tn15bState> prepared(fuzz::TextEditionMachine(), [](Machine& m) {
         fuzz::PushKeysAt(m, {{300, fuzz::key::kSpace}});
         auto state = std::make_unique<tn15b::Tn15bState>(m);
         ReadPackDirectory(m, state->pack);
@@ -61,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t room = fuzz::DiskRoom(static_cast<uint8_t>(size));
 
     if (WholeEdition(bytes)) {
-        Machine& m = fuzz::CleanMachine(TextMachine(), room);
+        Machine& m = fuzz::CleanMachine(fuzz::TextEditionMachine(), room);
         std::vector<fuzz::TimedKey> keys;
         uint32_t at = fuzz::AddKeys(keys, 50, 100, {Letter('S'), Letter('V'), Letter('1')});
         at = fuzz::AddKeys(keys, at + 500, 150,
