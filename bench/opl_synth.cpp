@@ -40,15 +40,18 @@ void SetUp(OplSynth& s) {
     }
 }
 
-void BM_NineChannelsBusy(benchmark::State& state) {
+// One tick of a 50 Hz player at a time, the first `channels` restarted every sixth tick;
+// `rhythm` also keys the drums: bass drum, tom-tom and hi-hat on one tick, snare and cymbal on
+// the next, each keyed off and on again every second tick.
+void RunBusy(benchmark::State& state, unsigned channels, bool rhythm) {
     OplSynthPtr s = CreateOplSynth();
     SetUp(*s);
-    // One tick of a 50 Hz player at a time, every channel restarted every sixth tick.
     std::vector<int16_t> tick(kOplSampleRateHz / 50);
     unsigned ticks = 0;
     for (auto _ : state) {
+        if (rhythm) OplSynthWrite(*s, 0xBD, static_cast<uint8_t>(0xE0 | (ticks % 2 ? 0x0A : 0x15)));
         if (ticks % 6 == 0) {
-            StartChannels(*s, ticks / 6 % 7, 9, tick);
+            StartChannels(*s, ticks / 6 % 7, channels, tick);
         } else {
             OplSynthGenerate(*s, tick);
         }
@@ -59,29 +62,11 @@ void BM_NineChannelsBusy(benchmark::State& state) {
     state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(ticks) * static_cast<int64_t>(tick.size()));
 }
+
+void BM_NineChannelsBusy(benchmark::State& state) { RunBusy(state, 9, false); }
 BENCHMARK(BM_NineChannelsBusy);
 
-void BM_RhythmModeBusy(benchmark::State& state) {
-    OplSynthPtr s = CreateOplSynth();
-    SetUp(*s);
-    std::vector<int16_t> tick(kOplSampleRateHz / 50);
-    unsigned ticks = 0;
-    for (auto _ : state) {
-        // Bass drum, tom-tom and hi-hat on one tick, snare and cymbal on the next: each drum is
-        // keyed off and on again every second tick.
-        OplSynthWrite(*s, 0xBD, static_cast<uint8_t>(0xE0 | (ticks % 2 ? 0x0A : 0x15)));
-        if (ticks % 6 == 0) {
-            StartChannels(*s, ticks / 6 % 7, 6, tick);
-        } else {
-            OplSynthGenerate(*s, tick);
-        }
-        benchmark::DoNotOptimize(tick.data());
-        ++ticks;
-    }
-    const double audio_seconds = static_cast<double>(ticks) / 50.0;
-    state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsRate);
-    state.SetItemsProcessed(static_cast<int64_t>(ticks) * static_cast<int64_t>(tick.size()));
-}
+void BM_RhythmModeBusy(benchmark::State& state) { RunBusy(state, 6, true); }
 BENCHMARK(BM_RhythmModeBusy);
 
 }  // namespace
