@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 
 namespace {
 

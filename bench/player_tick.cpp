@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "machine/host_api.h"
-#include "music/player.h"
+#include "tn15/music/player.h"
 
 namespace {
 

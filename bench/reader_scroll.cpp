@@ -8,10 +8,10 @@
 #include <string>
 
 #include "machine/host_api.h"
-#include "reader/article.h"
-#include "reader/main_loop.h"
-#include "reader/reader_screen.h"
-#include "reader/state.h"
+#include "tn15/article.h"
+#include "tn15/main_loop.h"
+#include "tn15/reader_screen.h"
+#include "tn15/state.h"
 
 namespace {
 

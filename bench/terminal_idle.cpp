@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "host/terminal.h"
-#include "textreader/tn15b.h"
+#include "host/terminal/terminal.h"
+#include "tn15b/tn15b.h"
 
 namespace {
 

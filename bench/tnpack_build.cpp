@@ -1,12 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "issue/make/sample_hooks.h"
 #include "tools/pack/pack_build.h"
 
 namespace {
 
 // The whole sample issue from its sources: layout, quantizing, font import, pack writing.
 void BM_BuildSampleIssue(benchmark::State& state) {
-    const MemberHooks hooks = BuiltInMemberHooks();
+    const MemberHooks hooks = SampleIssueHooks();
     for (auto _ : state) {
         BuildOutput out;
         std::string error;

@@ -24,10 +24,10 @@ set(tn_web_link_options
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','addRunDependency','removeRunDependency','stringToUTF8','UTF8ToString']"
   --js-library ${tn_web_library})
 
-add_executable(tn15 reader/main.cpp)
-target_link_libraries(tn15 PRIVATE tn_reader tn_web_host)
-add_executable(tn15b textreader/main.cpp)
-target_link_libraries(tn15b PRIVATE tn_textreader tn_web_host)
+add_executable(tn15 tn15/main.cpp)
+target_link_libraries(tn15 PRIVATE tn_tn15 tn_web_host)
+add_executable(tn15b tn15b/main.cpp)
+target_link_libraries(tn15b PRIVATE tn_tn15b tn_web_host)
 foreach(program tn15 tn15b)
   set_target_properties(${program} PROPERTIES SUFFIX ".js" LINK_DEPENDS ${tn_web_library})
   target_link_options(${program} PRIVATE ${tn_web_link_options})

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "music/amd_module.h"
+#include "tn15/music/amd_module.h"
 
 namespace {
 

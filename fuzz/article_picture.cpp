@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "reader/article.h"
-#include "reader/main_loop.h"
-#include "reader/state.h"
+#include "tn15/article.h"
+#include "tn15/main_loop.h"
+#include "tn15/state.h"
 
 namespace {
 

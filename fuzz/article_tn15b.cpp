@@ -6,9 +6,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_edition.h"
-#include "textreader/article_reader.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
+#include "tn15b/article_reader.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_state.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_edition.h"
-#include "gfx/font.h"
-#include "reader/interface.h"
-#include "reader/main_loop.h"
-#include "reader/palette.h"
-#include "reader/state.h"
-#include "reader/toolbar.h"
-#include "textreader/main_loop.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
-#include "textreader/text_screen.h"
+#include "tn15/gfx/font.h"
+#include "tn15/interface.h"
+#include "tn15/main_loop.h"
+#include "tn15/palette.h"
+#include "tn15/state.h"
+#include "tn15/toolbar.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_main_loop.h"
+#include "tn15b/text_screen.h"
+#include "tn15b/text_state.h"
 
 namespace {
 

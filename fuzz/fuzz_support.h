@@ -18,8 +18,8 @@
 
 #include "host/screenshot.h"
 #include "machine/host_api.h"
+#include "pack/content_table.h"
 #include "pack/pack.h"
-#include "reader/content_table.h"
 #include "tests/support/complete_issue.h"
 #include "tests/support/fixture_issue.h"
 #include "tests/support/run_on_machine.h"

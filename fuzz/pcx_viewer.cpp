@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "gfx/display.h"
-#include "gfx/pcx_viewer.h"
-#include "gfx/vesa.h"
+#include "tn15/gfx/display.h"
+#include "tn15/gfx/pcx_viewer.h"
+#include "tn15/gfx/vesa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input = fuzz::SplitOptions(data, size);

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_state.h"
 
 namespace fuzz {
 

@@ -4,8 +4,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_edition.h"
-#include "textreader/picture_viewer.h"
-#include "textreader/program_state.h"
+#include "tn15b/picture_viewer.h"
+#include "tn15b/text_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input = fuzz::SplitOptions(data, size);

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "reader/bookmarks.h"
-#include "reader/config.h"
-#include "reader/interface.h"
-#include "reader/main_loop.h"
-#include "reader/palette.h"
-#include "reader/settings_screen.h"
-#include "reader/state.h"
+#include "tn15/bookmarks.h"
+#include "tn15/config.h"
+#include "tn15/interface.h"
+#include "tn15/main_loop.h"
+#include "tn15/palette.h"
+#include "tn15/settings_screen.h"
+#include "tn15/state.h"
 
 namespace {
 

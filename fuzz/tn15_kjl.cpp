@@ -8,10 +8,10 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_edition.h"
-#include "textreader/bookmark_file.h"
-#include "textreader/main_loop.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_bookmarks.h"
+#include "tn15b/text_main_loop.h"
+#include "tn15b/text_state.h"
 
 namespace {
 

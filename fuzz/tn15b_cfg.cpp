@@ -8,12 +8,12 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_edition.h"
-#include "textreader/bookmark_file.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
-#include "textreader/text_screen.h"
-#include "textreader/text_settings.h"
-#include "textreader/tn15b.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_bookmarks.h"
+#include "tn15b/text_config.h"
+#include "tn15b/text_screen.h"
+#include "tn15b/text_state.h"
+#include "tn15b/tn15b.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "host/speaker_tone.h"
 #include "machine/host_api.h"
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 
 // Rendering follows the machine's clock this much later: writes handed over up to this late
 // still land on their own sample.

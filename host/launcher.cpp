@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "host/headless.h"
-#include "host/terminal.h"
+#include "host/headless/headless.h"
+#include "host/terminal/terminal.h"
 #include "host/text_dump.h"
 #include "host/user_dir.h"
-#include "host/window.h"
+#include "host/window/window.h"
 
 namespace fs = std::filesystem;
 

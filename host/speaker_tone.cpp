@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 
 namespace {
 

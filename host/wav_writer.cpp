@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/speaker_tone.h"
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Programs run in-process through the headless host with scripts: captures of every mode, keys,
 // typing, the mouse, quit and the time limit.
-#include "host/headless.h"
+#include "host/headless/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/launcher.h"
-#include "machine/opl_log.h"
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_log.h"
+#include "machine/opl/opl_synth.h"
 #include "png_read.h"
 #include "test_files.h"
 

@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "reader/content_table.h"
+#include "issue/make/pictures/picture_gen.h"
+#include "pack/content_table.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/named_members.h"
 #include "tools/pictures/pcx_encode.h"
-#include "tools/pictures/picture_gen.h"
 #include "tools/pictures/quantize.h"
 
 namespace {

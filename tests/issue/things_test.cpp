@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "reader/interface.h"
-#include "tools/art/things_gen.h"
+#include "issue/make/art/things_gen.h"
+#include "tn15/interface.h"
 
 namespace {
 

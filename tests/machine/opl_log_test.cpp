@@ -1,6 +1,6 @@
 // The register log's text: written and read back write for write, and what is no write refused
 // with its line.
-#include "machine/opl_log.h"
+#include "machine/opl/opl_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "music/adlib.h"
+#include "tn15/music/adlib.h"
 
 #include <gtest/gtest.h>
 

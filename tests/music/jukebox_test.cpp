@@ -1,15 +1,15 @@
 // The jukebox inside the running reader: opened from the menu's toolbar, driven by the mouse.
-#include "music/jukebox.h"
+#include "tn15/jukebox.h"
 
 #include <gtest/gtest.h>
 
-#include "music/adlib.h"
-#include "music/amd_module.h"
-#include "music/player.h"
 #include "music_test_support.h"
-#include "tests/reader/session.h"
 #include "tests/support/bios_keys.h"
 #include "tests/support/run_on_machine.h"
+#include "tests/tn15/session.h"
+#include "tn15/music/adlib.h"
+#include "tn15/music/amd_module.h"
+#include "tn15/music/player.h"
 
 namespace {
 

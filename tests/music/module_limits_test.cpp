@@ -5,10 +5,10 @@
 #include <memory>
 #include <random>
 
-#include "music/adlib.h"
-#include "music/amd_layout.h"
-#include "music/player.h"
 #include "music_test_support.h"
+#include "tn15/music/adlib.h"
+#include "tn15/music/amd_layout.h"
+#include "tn15/music/player.h"
 
 namespace {
 

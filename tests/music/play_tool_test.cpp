@@ -7,10 +7,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "machine/opl_log.h"
-#include "machine/opl_synth.h"
-#include "tools/tunes/render_log.h"
+#include "machine/opl/opl_log.h"
+#include "machine/opl/opl_synth.h"
 #include "music_test_support.h"
+#include "tools/tunes/render_log.h"
 
 namespace {
 

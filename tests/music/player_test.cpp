@@ -1,9 +1,9 @@
-#include "music/player.h"
+#include "tn15/music/player.h"
 
 #include <gtest/gtest.h>
 
-#include "music/adlib.h"
 #include "music_test_support.h"
+#include "tn15/music/adlib.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "music/amd_module.h"
+#include "tn15/music/amd_module.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "music/adlib.h"
 #include "music_test_support.h"
+#include "tn15/music/adlib.h"
 
 namespace {
 

@@ -8,19 +8,19 @@
 
 #include <memory>
 
-#include "gfx/pcx_viewer.h"
-#include "music/amd_layout.h"
-#include "music/amd_module.h"
-#include "reader/article.h"
-#include "reader/main_loop.h"
-#include "reader/state.h"
-#include "reader/tn15.h"
 #include "soak_driver.h"
-#include "textreader/article_reader.h"
-#include "textreader/picture_viewer.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
-#include "textreader/tn15b.h"
+#include "tn15/article.h"
+#include "tn15/gfx/pcx_viewer.h"
+#include "tn15/main_loop.h"
+#include "tn15/music/amd_layout.h"
+#include "tn15/music/amd_module.h"
+#include "tn15/state.h"
+#include "tn15/tn15.h"
+#include "tn15b/article_reader.h"
+#include "tn15b/picture_viewer.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_state.h"
+#include "tn15b/tn15b.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 
 #include <memory>
 
-#include "music/jukebox.h"
-#include "reader/article.h"
-#include "reader/main_loop.h"
-#include "reader/settings_screen.h"
-#include "reader/state.h"
 #include "soak_driver.h"
-#include "textreader/article_reader.h"
-#include "textreader/main_loop.h"
-#include "textreader/program_state.h"
-#include "textreader/startup.h"
+#include "tn15/article.h"
+#include "tn15/jukebox.h"
+#include "tn15/main_loop.h"
+#include "tn15/settings_screen.h"
+#include "tn15/state.h"
+#include "tn15b/article_reader.h"
+#include "tn15b/startup.h"
+#include "tn15b/text_main_loop.h"
+#include "tn15b/text_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/content_table.h"
+#include "pack/content_table.h"
 #include "tests/support/fixture_issue.h"
 
 namespace fixture {

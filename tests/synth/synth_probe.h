@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 
 struct OperatorSetup {
     uint8_t mult = 1;  // register value: 0 is one half, 1..15 as the chip's table

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_screen.h"
 #include "machine/host_api.h"
 #include "tests/terminal/screen_model.h"
 

@@ -13,7 +13,7 @@
 #include "machine/codepage.h"
 #include "tests/terminal/screen_model.h"
 #include "tests/terminal/tmux_session.h"
-#include "tests/textreader/fixture.h"
+#include "tests/tn15b/fixture.h"
 
 namespace terminal_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/terminal_screen.h"
+#include "host/terminal/terminal_screen.h"
 
 namespace terminal_test {
 

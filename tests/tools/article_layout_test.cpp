@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "reader/content_table.h"
+#include "pack/content_table.h"
+#include "tools/pack/member_checks.h"
 #include "tools/text/article_layout.h"
 #include "tools/text/cwi.h"
-#include "tools/pack/member_checks.h"
 
 namespace {
 

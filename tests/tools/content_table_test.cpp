@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reader/content_table.h"
+#include "pack/content_table.h"
 #include "tools/text/cwi.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "machine/host_api.h"
+#include "pack/content_table.h"
 #include "pack/pcx.h"
-#include "reader/content_table.h"
 #include "tests/support/run_on_machine.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/named_members.h"

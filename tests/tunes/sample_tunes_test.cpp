@@ -10,9 +10,9 @@
 #include <set>
 
 #include "machine/host_api.h"
-#include "machine/opl_synth.h"
-#include "music/amd_module.h"
-#include "music/player.h"
+#include "machine/opl/opl_synth.h"
+#include "tn15/music/amd_module.h"
+#include "tn15/music/player.h"
 #include "tools/pack/manifest.h"
 #include "tools/tunes/play.h"
 #include "tools/tunes/tune_compile.h"

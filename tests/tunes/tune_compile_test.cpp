@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "music/amd_layout.h"
+#include "tn15/music/amd_layout.h"
 #include "tools/pack/member_hooks.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "music/amd_module.h"
-#include "music/player.h"
+#include "pack/content_table.h"
 #include "pack/pack.h"
 #include "pack/pcx.h"
-#include "reader/content_table.h"
-#include "tools/text/cwi.h"
+#include "tn15/music/amd_module.h"
+#include "tn15/music/player.h"
 #include "tools/fonts/font_import.h"
 #include "tools/pack/named_members.h"
+#include "tools/text/cwi.h"
 
 namespace {
 

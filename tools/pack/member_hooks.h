@@ -1,5 +1,6 @@
-// Makers of members that other units of tnpack provide. A hook left empty makes a source that
-// needs it an error ("no tune compiler"), so a build never guesses. The build makes members on
+// Makers of members that other units provide: tnpack's own tune compiler, and the painters of an
+// issue's own build program (issue/make/ for the sample issue). A hook left empty makes a source
+// that needs it an error ("no tune compiler"), so a build never guesses. The build makes members on
 // several threads at once: a hook must not share state between calls.
 #pragma once
 
@@ -26,5 +27,6 @@ struct MemberHooks {
                           std::string& error) = nullptr;
 };
 
-// The makers built into tnpack (tools/member_hooks.cpp wires each unit's function in).
+// The makers built into tnpack: the tune compiler and its reverse. tnpack paints no picture and
+// draws no interface: those come from an issue's own program.
 MemberHooks BuiltInMemberHooks();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "music/amd_module.h"
-#include "reader/content_table.h"
+#include "pack/content_table.h"
+#include "tn15/music/amd_module.h"
 
 namespace {
 

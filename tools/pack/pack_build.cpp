@@ -6,15 +6,15 @@
 #include <system_error>
 #include <thread>
 
+#include "pack/content_table.h"
 #include "pack/pcx.h"
-#include "reader/content_table.h"
-#include "tools/text/article_layout.h"
 #include "tools/fonts/font_import.h"
 #include "tools/fonts/font_list.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/named_members.h"
 #include "tools/pictures/pcx_encode.h"
 #include "tools/pictures/quantize.h"
+#include "tools/text/article_layout.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <span>
 
 #include "machine/host_api.h"
-#include "machine/opl_log.h"
-#include "machine/opl_synth.h"
-#include "music/amd_layout.h"
-#include "music/player.h"
+#include "machine/opl/opl_log.h"
+#include "machine/opl/opl_synth.h"
 #include "pack/pack.h"
+#include "tn15/music/amd_layout.h"
+#include "tn15/music/player.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <memory>
 
-#include "machine/opl_log.h"
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_log.h"
+#include "machine/opl/opl_synth.h"
 #include "tools/tunes/play.h"
 
 namespace {

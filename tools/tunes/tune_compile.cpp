@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "music/amd_layout.h"
+#include "tn15/music/amd_layout.h"
 #include "tools/pack/pack_file.h"
 
 namespace {

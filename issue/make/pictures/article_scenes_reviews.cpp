@@ -1,0 +1,526 @@
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "issue/make/pictures/article_scenes.h"
+#include "issue/make/pictures/pixel_parts.h"
+
+namespace art {
+
+namespace {
+
+// A card of the collectible card game laid on the table: frame, title bar, art window, text box
+// and a cost gem. Returns the art window's corners (inclusive).
+struct Window {
+    int x1, y1, x2, y2;
+};
+
+Window DrawCard(PixelPicture& p, int x, int y, Tones frame, Tones parchment, uint8_t ink, uint8_t gem, int cost) {
+    const int w = 64, h = 90;
+    Mask card(p.width, p.height);
+    FillBox(card, x, y, x + w - 1, y + h - 1);
+    // A shadow on the table first.
+    for (int yy = y + 3; yy < y + h + 3; ++yy)
+        for (int xx = x + 3; xx < x + w + 3; ++xx)
+            if (!card.Get(xx, yy) && (xx + yy) % 2 == 0) p.Set(xx, yy, ink);
+    ShadeMask(p, card, frame, [&](int px, int py) {
+        const int edge = std::min({px - x, x + w - 1 - px, py - y, y + h - 1 - py});
+        return (edge == 1 ? 3 : edge == 0 ? 1 : 2) * kLevel + ((px + py) % 7 == 0 ? 6 : 0);
+    });
+    Outline(p, card, ink);
+    // Title bar and text box on parchment, lines of text in the box.
+    FillRect(p, x + 5, y + 4, x + w - 6, y + 10, parchment[2]);
+    FillRect(p, x + 7, y + 6, x + 7 + 16 + cost * 3, y + 8, parchment[0]);
+    FillRect(p, x + 5, y + 59, x + w - 6, y + h - 6, parchment[2]);
+    for (int line = 0; line < 4; ++line)
+        FillRect(p, x + 8, y + 62 + line * 5, x + w - 10 - (line == 3 ? 18 : (line * 7) % 9), y + 62 + line * 5, parchment[0]);
+    // The cost in a gem at the top right.
+    Mask stone(p.width, p.height);
+    FillDisc(stone, x + w - 8, y + 7, 4, 4);
+    PaintMask(p, stone, gem);
+    Outline(p, stone, ink);
+    for (int i = 0; i < cost; ++i) p.Set(x + w - 10 + i * 2, y + 7, parchment[3]);
+    const Window art{x + 5, y + 13, x + w - 6, y + 55};
+    FillRect(p, art.x1 - 1, art.y1 - 1, art.x2 + 1, art.y2 + 1, ink);
+    return art;
+}
+
+}  // namespace
+
+// Three cards of the new Planes expansion of the card game, dealt across the club table: a
+// plane that changes the rules of the game, the fire elemental whose art is the set's finest,
+// and a demon that will eat its owner's creatures.
+void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
+    const int w = p.width, h = p.height;
+    const uint8_t ink = p.AddColour(0x060406);
+    const Tones felt = p.AddRamp({0x061410, 0x0C2218, 0x143222, 0x1E4430});
+    const Tones parchment = p.AddRamp({0x6A5A40, 0xA89070, 0xE0D0A8, 0xFFF8E0});
+    const Tones bronze = p.AddRamp({0x2A1A0A, 0x6A4418, 0xA87030, 0xE0B060});
+    const Tones crimson = p.AddRamp({0x2A0608, 0x5A0E12, 0x8A1C1C, 0xC8403A});
+    const Tones violet = p.AddRamp({0x140A22, 0x2E1648, 0x52307A, 0x8060B8});
+    const Tones fire = p.AddRamp({0x3A0604, 0x7A1404, 0xC03A08, 0xF07A18, 0xFFC040, 0xFFF6C0});
+    const Tones astral = p.AddRamp({0x06081E, 0x142A5A, 0x2A5AA0, 0x6AA0E0, 0xD0F0FF});
+    const Tones demon = p.AddRamp({0x100408, 0x2E0A14, 0x5A1424, 0x8A2A34});
+    const uint8_t green_gem = p.AddColour(0x30C060), red_gem = p.AddColour(0xF03020), violet_gem = p.AddColour(0xB070F0);
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.Set(x, y, Shade(felt, kLevel + (Fractal(x, y, 8, 2, r.seed) - 128) / 10 + LightAt(x, y, 60, 90, 120, kLevel + 8), x, y));
+
+    // The plane: a whirl of the astral plane, stars, a doorway of light.
+    const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, 3);
+    const int pcx = (plane.x1 + plane.x2) / 2, pcy = (plane.y1 + plane.y2) / 2;
+    for (int y = plane.y1; y <= plane.y2; ++y)
+        for (int x = plane.x1; x <= plane.x2; ++x) {
+            const int d = Distance((x - pcx) * 2, (y - pcy) * 3);
+            const int arm = (d / 2 + ((x - pcx) * 3 > (y - pcy) * 4 ? 6 : 0) + ((x - pcx) * 2 < -(y - pcy) * 3 ? 3 : 0)) % 9;
+            p.Set(x, y, Shade(astral, 4 * kLevel - d / 2 + (arm < 3 ? 12 : 0), x, y));
+        }
+    Dice dice(r.seed);
+    for (int i = 0; i < 16; ++i) {
+        const int x = dice.Between(plane.x1, plane.x2), y = dice.Between(plane.y1, plane.y2);  // in this order
+        p.Set(x, y, astral[4]);
+    }
+
+    // The fire elemental: a body of flame with arms raised, on a scorched field.
+    const Window elemental = DrawCard(p, 36, 56, crimson, parchment, ink, red_gem, 5);
+    for (int y = elemental.y1; y <= elemental.y2; ++y)
+        for (int x = elemental.x1; x <= elemental.x2; ++x) p.Set(x, y, Shade(fire, kLevel / 2 + (y - elemental.y1) / 3 + (Fractal(x, y, 8, 2, r.seed + 1) - 128) / 10, x, y));
+    const int ex = (elemental.x1 + elemental.x2) / 2;
+    Mask flames(w, h);
+    const XY body[] = {{ex, elemental.y1 + 4}, {ex + 6, elemental.y1 + 14}, {ex + 8, elemental.y1 + 22}, {ex + 18, elemental.y1 + 8},
+                       {ex + 16, elemental.y1 + 20}, {ex + 10, elemental.y1 + 30}, {ex + 12, elemental.y2}, {ex - 12, elemental.y2},
+                       {ex - 10, elemental.y1 + 30}, {ex - 16, elemental.y1 + 20}, {ex - 18, elemental.y1 + 6}, {ex - 8, elemental.y1 + 22},
+                       {ex - 6, elemental.y1 + 12}};
+    FillPolygon(flames, body);
+    ShadeMask(p, flames, fire, [&](int x, int y) { return 5 * kLevel - Distance(x - ex, (y - elemental.y1 - 24) * 2) / 2 + (Noise(x * 3, y * 2, 6, r.seed) - 128) / 8; });
+    PaintMask(p, Rim(flames), fire[2]);
+    FillRect(p, ex - 4, elemental.y1 + 15, ex - 3, elemental.y1 + 16, ink);
+    FillRect(p, ex + 3, elemental.y1 + 15, ex + 4, elemental.y1 + 16, ink);
+    FillRect(p, ex - 2, elemental.y1 + 20, ex + 2, elemental.y1 + 20, fire[1]);
+
+    // The demon: horns, burning eyes, wings spread in the dark.
+    const Window fiend = DrawCard(p, 68, 108, violet, parchment, ink, violet_gem, 7);
+    for (int y = fiend.y1; y <= fiend.y2; ++y)
+        for (int x = fiend.x1; x <= fiend.x2; ++x) p.Set(x, y, Shade(violet, kLevel / 2 + LightAt(x, y, (fiend.x1 + fiend.x2) / 2, fiend.y2, 40, kLevel + 8), x, y));
+    const int dx = (fiend.x1 + fiend.x2) / 2, dy = fiend.y1 + 18;
+    Mask wings(w, h);
+    const XY left_wing[] = {{dx - 4, dy + 4}, {dx - 24, dy - 14}, {dx - 20, dy + 2}, {dx - 26, dy + 4}, {dx - 18, dy + 12}, {dx - 22, dy + 18}, {dx - 6, dy + 14}};
+    const XY right_wing[] = {{dx + 4, dy + 4}, {dx + 24, dy - 14}, {dx + 20, dy + 2}, {dx + 26, dy + 4}, {dx + 18, dy + 12}, {dx + 22, dy + 18}, {dx + 6, dy + 14}};
+    FillPolygon(wings, left_wing);
+    FillPolygon(wings, right_wing);
+    ShadeMask(p, Intersected(wings, [&] {
+                  Mask art(w, h);
+                  FillBox(art, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
+                  return art;
+              }()),
+              demon, [&](int x, int y) { return kLevel + ((std::abs(x - dx) + y) % 6 == 0 ? 16 : 0); });
+    Mask head(w, h);
+    FillDisc(head, dx, dy, 6, 7);
+    FillBox(head, dx - 8, dy + 7, dx + 8, fiend.y2);
+    const XY left_horn[] = {{dx - 5, dy - 4}, {dx - 12, dy - 14}, {dx - 3, dy - 7}};
+    const XY right_horn[] = {{dx + 5, dy - 4}, {dx + 12, dy - 14}, {dx + 3, dy - 7}};
+    Mask horns(w, h);
+    FillPolygon(horns, left_horn);
+    FillPolygon(horns, right_horn);
+    ShadeMask(p, head, demon, [&](int x, int y) { return 2 * kLevel + (x < dx ? 10 : -6) - (y > dy + 7 ? 8 : 0); });
+    PaintMask(p, horns, parchment[1]);
+    Outline(p, Joined(Joined(head, horns), wings), ink);
+    FillRect(p, dx - 3, dy - 1, dx - 2, dy, fire[4]);
+    FillRect(p, dx + 2, dy - 1, dx + 3, dy, fire[4]);
+    Stamp(p, {"#.#.#.#"}, dx - 3, dy + 4, parchment[3]);  // teeth
+}
+
+// The reviewer's room: the map of the world pinned to the wallpaper, the corner curling, and
+// under it the stack of the magazine's new, thicker issues, the top one's cover showing.
+void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
+    const int w = p.width, h = p.height;
+    const uint8_t ink = p.AddColour(0x080604);
+    const Tones paper = p.AddRamp({0x7A6440, 0xA88A5A, 0xCCB080, 0xE8D4A4, 0xFAEECC});
+    const Tones sea = p.AddRamp({0x5A7A80, 0x7A9A98, 0x9CB8B0});
+    const Tones land = p.AddRamp({0x8A8048, 0xB0A060, 0xD0C080});
+    const uint8_t forest = p.AddColour(0x3A6A2A), mountain = p.AddColour(0x5A4630), river = p.AddColour(0x3A6A9A), city = p.AddColour(0xB02018);
+    const Tones wall = p.AddRamp({0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
+    const Tones pin = p.AddRamp({0x6A0A0A, 0xD02A1A, 0xFF9A80});
+    const Tones shelf = p.AddRamp({0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
+    const Tones covers[3] = {p.AddRamp({0x2A0A08, 0x5A1A10, 0x8A3018}), p.AddRamp({0x0A1A2A, 0x1A3656, 0x305A84}),
+                             p.AddRamp({0x1A2A0A, 0x34501A, 0x54782A})};
+    const uint8_t gold = p.AddColour(0xE8C050);
+
+    const int shelf_y = 150;
+    for (int y = 0; y < shelf_y; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int stripe = x % 12 < 2 ? -6 : x % 12 == 6 ? 4 : 0;
+            p.Set(x, y, Shade(wall, kLevel + 8 + stripe + LightAt(x, y, 30, 0, 160, kLevel), x, y));
+        }
+
+    // The map: parchment, a coast drawn from noise, mountains, forests, rivers and cities.
+    const int mx1 = 8, my1 = 12, mx2 = 115, my2 = 124;
+    Mask sheet(w, h);
+    const XY corners[] = {{mx1, my1}, {mx2 + 1, my1 + 2}, {mx2 + 1, my2 - 10}, {mx2 - 10, my2 + 1}, {mx1 + 1, my2 + 1}};
+    FillPolygon(sheet, corners);
+    // Its shadow on the wall.
+    PaintMaskWith(p, Without(Moved(sheet, 3, 3), sheet), [&](int x, int y) { return Shade(wall, 4, x, y); });
+    const auto is_land = [&](int x, int y) {
+        const int cx = (mx1 + mx2) / 2, cy = (my1 + my2) / 2;
+        const int falloff = Distance((x - cx) * 3, (y - cy) * 3) / 2;
+        return Fractal(x, y, 32, 4, r.seed) - falloff + 60 > 128;
+    };
+    PaintMaskWith(p, sheet, [&](int x, int y) {
+        const int age = (Fractal(x, y, 20, 3, r.seed + 5) - 128) / 8;
+        if (x < mx1 + 4 || y < my1 + 4 || x > mx2 - 4 || y > my2 - 4) return Shade(paper, 3 * kLevel + age, x, y);
+        if (!is_land(x, y)) return (y % 4 == 0 && Hash(x / 3, y, r.seed) % 5 == 0) ? sea[2] : Shade(sea, kLevel + age, x, y);
+        const bool coast = !is_land(x - 1, y) || !is_land(x + 1, y) || !is_land(x, y - 1) || !is_land(x, y + 1);
+        return coast ? mountain : Shade(land, kLevel + 8 + age, x, y);
+    });
+    FillRect(p, mx1 + 3, my1 + 3, mx2 - 3, my1 + 3, paper[1]);
+    FillRect(p, mx1 + 3, my2 - 3, mx2 - 3, my2 - 3, paper[1]);
+    FillRect(p, mx1 + 3, my1 + 3, mx1 + 3, my2 - 3, paper[1]);
+    FillRect(p, mx2 - 3, my1 + 3, mx2 - 3, my2 - 3, paper[1]);
+    Dice dice(r.seed);
+    // A mountain chain along a line, forests, rivers running to the sea, cities on the coast.
+    for (int i = 0; i < 14; ++i) {
+        const int x = 28 + i * 5 + dice.Between(-1, 1), y = 40 + i * 4 + dice.Between(-2, 2);
+        if (!is_land(x - 3, y + 2) || !is_land(x + 3, y + 2)) continue;
+        Stamp(p, {"...#...", "..#.#..", ".#...#.", "#.....#"}, x - 3, y - 2, mountain);
+        Stamp(p, {".......", "...#...", "..#....", ".#....."}, x - 3, y - 2, paper[4]);
+    }
+    for (int i = 0; i < 160; ++i) {
+        const int x = dice.Between(mx1 + 6, mx2 - 6), y = dice.Between(my1 + 6, my2 - 6);
+        if (is_land(x - 2, y) && is_land(x + 2, y + 2) && Fractal(x, y, 16, 2, r.seed + 9) > 136)
+            Stamp(p, {".#.", "###", ".#."}, x - 1, y - 1, forest);
+    }
+    for (int start = 0; start < 3; ++start) {
+        XY at{44 + start * 14, 54 + start * 8};
+        for (int step = 0; step < 40 && is_land(at.x, at.y); ++step) {
+            p.Set(at.x, at.y, river);
+            at.x += (Hash(at.x, at.y, r.seed) % 3) - (start == 0 ? 1 : 0);
+            at.y += 1;
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        const int x = dice.Between(mx1 + 8, mx2 - 8), y = dice.Between(my1 + 8, my2 - 8);
+        if (is_land(x, y) && !is_land(x + 3, y)) {
+            FillRect(p, x - 1, y - 1, x, y, city);
+            i += 6;
+        }
+    }
+    // A compass rose in the sea at the lower left, a title cartouche at the top.
+    const XY rose{mx1 + 14, my2 - 16};
+    Stamp(p, {"...#...", "...#...", "..###..", "#######", "..###..", "...#...", "...#..."}, rose.x - 3, rose.y - 3, ink);
+    p.Set(rose.x, rose.y - 5, city);
+    FillRect(p, 38, my1 + 6, 86, my1 + 13, paper[4]);
+    FillRect(p, 38, my1 + 6, 86, my1 + 6, paper[1]);
+    FillRect(p, 38, my1 + 13, 86, my1 + 13, paper[1]);
+    for (int i = 0; i < 7; ++i) FillRect(p, 44 + i * 6, my1 + 9, 47 + i * 6, my1 + 10, i == 3 ? paper[4] : paper[0]);
+    // The curling corner at the lower right shows the back of the paper.
+    Mask curl(w, h);
+    const XY turned[] = {{mx2 + 1, my2 - 10}, {mx2 - 10, my2 + 1}, {mx2 - 14, my2 - 12}};
+    FillPolygon(curl, turned);
+    ShadeMask(p, curl, paper, [&](int x, int y) { return kLevel + (x + y - mx2 - my2 + 20) / 2; });
+    Outline(p, Joined(sheet, curl), ink);
+    // Drawing pins.
+    for (const XY& at : {XY{mx1 + 3, my1 + 3}, XY{mx2 - 3, my1 + 4}, XY{mx1 + 4, my2 - 3}}) {
+        Mask head(w, h);
+        FillDisc(head, at.x, at.y, 2, 2);
+        PaintMask(p, Rim(head), ink);
+        PaintMask(p, head, pin[1]);
+        p.Set(at.x - 1, at.y - 1, pin[2]);
+        p.Set(at.x + 1, at.y + 1, pin[0]);
+    }
+
+    // The shelf and the stack of issues.
+    for (int y = shelf_y; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Set(x, y, y == shelf_y ? shelf[3] : Shade(shelf, WoodLevel(x, y, 50, r.seed) + (y > 160 ? -8 : 0), x, y));
+    for (int issue = 0; issue < 5; ++issue) {
+        const int y = 184 - issue * 7, x = 14 + (issue % 2) * 3 - issue;
+        const Tones c = covers[issue % 3];
+        Mask magazine(w, h);
+        FillBox(magazine, x, y, x + 92, y + 6);
+        ShadeMask(p, magazine, c, [&](int, int yy) { return yy == y ? 2 * kLevel : kLevel + 4; });
+        FillRect(p, x + 1, y + 5, x + 91, y + 5, paper[3]);  // the pages' edge
+        FillRect(p, x + 70, y + 2, x + 86, y + 3, gold);
+        Outline(p, magazine, ink);
+    }
+    // The top issue lying open to its cover: the title in gold and a dragon's head.
+    const int cy = 136, cx = 12;
+    Mask cover(w, h);
+    const XY cover_corners[] = {{cx + 4, cy}, {cx + 96, cy}, {cx + 100, cy + 14}, {cx, cy + 14}};
+    FillPolygon(cover, cover_corners);
+    ShadeMask(p, cover, covers[0], [](int x, int) { return 2 * kLevel - x / 40; });
+    Outline(p, cover, ink);
+    Stamp(p, {"###..#..#.#..#..#.", "#..#.#..#.##.#.#.#", "###..#..#.#.##.###", "#.#..#..#.#..#.#.#", "#..#..##..#..#.#.#"}, cx + 10, cy + 5, gold);
+    Stamp(p, {"....#.............", "...#.............."}, cx + 10, cy + 2, gold);  // the accent of Ú
+    Stamp(p, {"..####...", ".#.#..##.", "#######.#", ".##...##.", "...###..."}, cx + 76, cy + 5, paper[3]);
+}
+
+// The Colour of Magic: the flat world on four elephants on the back of the great turtle, and
+// below, on the cobbles of the city, the Luggage of thinking pearwood on its hundreds of little
+// legs, lid ajar and teeth showing.
+void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
+    const int w = p.width, h = p.height;
+    const uint8_t ink = p.AddColour(0x060408);
+    const Tones space = p.AddRamp({0x04040C, 0x0A0A1E, 0x141434});
+    const uint8_t star = p.AddColour(0xE8E8FF);
+    const Tones shell = p.AddRamp({0x1A2210, 0x34401C, 0x56602C, 0x808A44});
+    const Tones skin = p.AddRamp({0x3A3020, 0x6A5A3A, 0x9A8A5A});
+    const Tones hide = p.AddRamp({0x2A2A30, 0x54545E, 0x8A8A94});
+    const Tones disc_land = p.AddRamp({0x1A4A1A, 0x3A7A2A, 0x6AA040});
+    const Tones disc_sea = p.AddRamp({0x0A2A5A, 0x1A4A8A, 0x5A8AD0, 0xC0E0FF});
+    const Tones pearwood = p.AddRamp({0x4A2A12, 0x7A4A22, 0xA87038, 0xD09A58, 0xF0C888});
+    const Tones iron = p.AddRamp({0x1A1A20, 0x44444E, 0x7A7A88});
+    const Tones cobble = p.AddRamp({0x1A161A, 0x2E282C, 0x463E40, 0x625856});
+    const uint8_t tooth = p.AddColour(0xF8F4E0), tongue = p.AddColour(0xB02030);
+
+    // Space and stars.
+    const int ground = 118;
+    Dice dice(r.seed);
+    for (int y = 0; y < ground; ++y)
+        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(space, y * 2 * kLevel / ground, x, y));
+    for (int i = 0; i < 60; ++i) {
+        const int x = dice.Between(0, w - 1), y = dice.Between(0, ground - 1);  // in this order
+        p.Set(x, y, i % 5 ? space[2] : star);
+    }
+    // The turtle: shell in plates, head and flippers.
+    const XY t{56, 78};
+    Mask turtle(w, h);
+    FillDisc(turtle, t.x, t.y, 38, 14);
+    Mask under(w, h);
+    FillBox(under, t.x - 38, t.y, t.x + 38, t.y + 14);
+    turtle = Without(turtle, under);
+    FillDisc(turtle, t.x, t.y, 36, 5);
+    Mask limbs(w, h);
+    FillDisc(limbs, t.x + 44, t.y + 2, 7, 5);  // head
+    const XY front_flipper[] = {{t.x + 20, t.y + 2}, {t.x + 36, t.y + 10}, {t.x + 26, t.y + 14}};
+    const XY back_flipper[] = {{t.x - 22, t.y + 2}, {t.x - 40, t.y + 12}, {t.x - 30, t.y + 14}};
+    FillPolygon(limbs, front_flipper);
+    FillPolygon(limbs, back_flipper);
+    ShadeMask(p, limbs, skin, [&](int x, int y) { return kLevel + (y < t.y + 2 ? 12 : 0) + (x > t.x + 44 ? -6 : 0); });
+    Outline(p, limbs, ink);
+    p.Set(t.x + 47, t.y, ink);
+    ShadeMask(p, turtle, shell, [&](int x, int y) {
+        const int plate = (std::abs(x - t.x) / 9 + (y - t.y + 14) / 5) % 2;
+        const int seam = (x - t.x + 45) % 9 == 0 || (y - t.y + 14) % 5 == 0;
+        return 2 * kLevel - Distance(x - t.x + 10, (y - t.y + 10) * 3) / 4 + (plate ? 6 : 0) - (seam ? 12 : 0);
+    });
+    Outline(p, turtle, ink);
+    // Four elephants on the shell, their backs holding up the disc.
+    static constexpr const char* kElephant[] = {"....######...", "..#########..", ".###########.", "############.",
+                                                  "###########.#", ".##..##..##.#", ".##..##..##.."};
+    for (int e = 0; e < 4; ++e) {
+        const int ex = t.x - 32 + e * 17, ey = t.y - 21 + (e == 0 || e == 3 ? 3 : 0);
+        Mask elephant(w, h);
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; kElephant[row][column]; ++column)
+                if (kElephant[row][column] == '#') elephant.Set(ex + column, ey + row, true);
+        ShadeMask(p, elephant, hide, [&](int x, int y) { return y < ey + 2 ? 2 * kLevel : y > ey + 4 ? 4 : kLevel + (x > ex + 8 ? 4 : 0); });
+        Outline(p, elephant, ink);
+        p.Set(ex + 9, ey + 2, ink);  // an eye
+        p.Set(ex + 7, ey + 2, hide[0]);  // the ear's edge
+        p.Set(ex + 7, ey + 3, hide[0]);
+    }
+    // The disc, seen nearly edge on: land, the rim ocean, the waterfall round the edge.
+    const XY d{56, 44};
+    Mask disc(w, h);
+    FillDisc(disc, d.x, d.y, 50, 11);
+    ShadeMask(p, disc, disc_sea, [&](int x, int y) { return 2 * kLevel - Distance(x - d.x, (y - d.y) * 4) / 8 + ((x + y) % 9 == 0 ? 6 : 0); });
+    Mask lands(w, h);
+    FillDisc(lands, d.x - 8, d.y - 1, 30, 6);
+    FillDisc(lands, d.x + 22, d.y + 2, 14, 4);
+    lands = Intersected(lands, disc);
+    ShadeMask(p, lands, disc_land, [&](int x, int y) { return kLevel + (Fractal(x, y * 3, 8, 2, r.seed) - 128) / 6 + (y < d.y ? 8 : 0); });
+    FillRect(p, d.x - 2, d.y - 4, d.x - 1, d.y - 2, hide[2]);  // Cori Celesti, the mountain at the hub
+    p.Set(d.x - 1, d.y - 5, star);
+    Mask fall(w, h);
+    FillDisc(fall, d.x, d.y + 2, 50, 11);
+    fall = Without(fall, disc);
+    ShadeMask(p, fall, disc_sea, [&](int x, int y) { return (x % 3 == 0 ? 3 : 2) * kLevel + (y - d.y) / 2; });
+    Outline(p, Joined(disc, fall), ink);
+    // Cobbles under the Luggage.
+    for (int y = ground; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Rows grow deeper towards the viewer, so the street lies flat.
+            const int depth = SquareRoot(int64_t{y - ground} * 40);
+            const int row = depth / 6, v = depth % 6;
+            const int size = 4 + row * 2, shifted = x + (row % 2) * size / 2 + 200, u = shifted % size;
+            int level = (u == 0 || v == 0) ? 0 : kLevel + 4 + static_cast<int>(Hash(shifted / size, row, r.seed) % 12) + (v == 1 ? 8 : 0);
+            level += (y - ground) / 5 - 4;
+            p.Set(x, y, Shade(cobble, level, x, y));
+        }
+    // The Luggage.
+    const int bx1 = 16, bx2 = 96, lid_y = 138, by2 = 172;
+    Mask box(w, h);
+    FillBox(box, bx1, lid_y, bx2, by2);
+    Mask lid(w, h);
+    const XY lid_corners[] = {{bx1 - 2, lid_y - 2}, {bx1 + 6, 124}, {bx2 - 2, 118}, {bx2 + 2, lid_y - 6}};
+    FillPolygon(lid, lid_corners);
+    FillBox(lid, bx1 + 6, 118, bx2 - 2, 125);
+    Mask mouth(w, h);
+    const XY gape[] = {{bx1 - 1, lid_y - 1}, {bx2 + 1, lid_y - 5}, {bx2, lid_y + 1}, {bx1, lid_y + 1}};
+    FillPolygon(mouth, gape);
+    PaintMask(p, mouth, ink);
+    for (int x = bx1 + 4; x < bx2 - 2; x += 5) {
+        const int top = lid_y - 1 - (x - bx1) * 4 / (bx2 - bx1);
+        Stamp(p, {"###", ".#."}, x, top, tooth);
+        Stamp(p, {".#.", "###"}, x + 2, lid_y - 1, tooth);
+    }
+    FillRect(p, bx1 + 30, lid_y - 2, bx1 + 44, lid_y - 1, tongue);
+    const auto wood = [&](int x, int y, int base) {
+        return base + WoodLevel(x, y, 9, r.seed + 3) / 3 - (x - bx1) / 12;
+    };
+    ShadeMask(p, box, pearwood, [&](int x, int y) { return wood(x, y, 2 * kLevel); });
+    ShadeMask(p, lid, pearwood, [&](int x, int y) { return wood(x, y, 3 * kLevel - (y - 118) / 2); });
+    // Iron bands and a keyhole.
+    for (int x : {bx1 + 10, bx2 - 12}) {
+        Mask band(w, h);
+        FillBox(band, x, lid_y, x + 4, by2);
+        FillBox(band, x - 1, 121, x + 3, 131);
+        band = Intersected(band, Joined(box, lid));
+        ShadeMask(p, band, iron, [&](int xx, int) { return xx == x ? 2 * kLevel : kLevel; });
+        for (int y = lid_y + 4; y < by2; y += 8) p.Set(x + 2, y, iron[2]);
+    }
+    FillRect(p, 54, 146, 60, 154, iron[1]);
+    FillRect(p, 56, 148, 58, 151, ink);
+    Outline(p, Joined(box, lid), ink);
+    // Hundreds of little legs, scuttling.
+    for (int i = 0; i < 18; ++i) {
+        const int x = bx1 + 3 + i * 4 + (i % 2), swing = (i % 3) - 1;
+        Mask leg(w, h);
+        DrawLine(leg, {x, by2 + 1}, {x + swing, by2 + 6});
+        DrawLine(leg, {x + swing, by2 + 6}, {x + swing + 1, by2 + 8});
+        PaintMask(p, Grown4(leg), ink);
+        PaintMask(p, leg, skin[2]);
+    }
+    PaintMaskWith(p, [&] {
+        Mask shade(w, h);
+        FillDisc(shade, (bx1 + bx2) / 2, by2 + 10, 46, 3);
+        return shade;
+    }(), [&](int x, int y) { return p.Get(x, y) == ink || p.Get(x, y) == skin[2] ? p.Get(x, y) : cobble[0]; });
+}
+
+// Roadside Picnic: Red in the Zone, seen from behind, has just thrown a nut with a strip of
+// bandage tied to it; he watches where it falls before he takes the next step. A rusted pylon
+// and dead blocks on the horizon, the grass grown over the road.
+void PaintStalker(PixelPicture& p, const SceneRecipe& r) {
+    const int w = p.width, h = p.height;
+    const uint8_t ink = p.AddColour(0x080A08);
+    const Tones sky = p.AddRamp({0x4A5048, 0x6A7062, 0x8A907E, 0xAAAE98});
+    const Tones far = p.AddRamp({0x2E3430, 0x3E4640, 0x50584E});
+    const Tones grass = p.AddRamp({0x1A220E, 0x2E3A16, 0x48561E, 0x6A7428, 0x94983A});
+    const Tones road = p.AddRamp({0x2A2824, 0x3E3A34, 0x56504A});
+    const Tones coat = p.AddRamp({0x1E1A12, 0x3A3020, 0x56482E, 0x76643E});
+    const Tones rust = p.AddRamp({0x3A1A0C, 0x6A3214, 0x9A5020});
+    const Tones nut = p.AddRamp({0x3A3A40, 0x7A7A86, 0xC8C8D4});
+    const uint8_t bandage = p.AddColour(0xF0ECE0);
+    const uint8_t skin = p.AddColour(0x9A7050);
+
+    const int horizon = 96;
+    for (int y = 0; y < horizon; ++y)
+        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(sky, kLevel + y * 2 * kLevel / horizon + (Fractal(x, y * 2, 24, 3, r.seed) - 128) / 6, x, y));
+    // Dead blocks of flats and a pylon on the horizon.
+    Mask skyline(w, h);
+    FillBox(skyline, 4, 74, 22, horizon);
+    FillBox(skyline, 24, 82, 34, horizon);
+    FillBox(skyline, 90, 70, 110, horizon);
+    ShadeMask(p, skyline, far, [](int x, int y) { return kLevel + ((x % 5 == 0 || y % 6 == 0) ? -8 : 0); });
+    Mask pylon(w, h);
+    DrawLine(pylon, {60, horizon}, {66, 40});
+    DrawLine(pylon, {74, horizon}, {68, 40});
+    DrawLine(pylon, {67, 40}, {67, 34});
+    DrawLine(pylon, {54, 52}, {80, 52});
+    DrawLine(pylon, {58, 64}, {76, 64});
+    const auto left_leg_x = [&](int y) { return 60 + (horizon - y) * 6 / (horizon - 40); };
+    const auto right_leg_x = [&](int y) { return 74 - (horizon - y) * 6 / (horizon - 40); };
+    for (int y = 44; y + 8 <= horizon; y += 8) DrawLine(pylon, {left_leg_x(y + 8), y + 8}, {right_leg_x(y), y});
+    DrawLine(pylon, {54, 52}, {54, 56});
+    DrawLine(pylon, {80, 52}, {80, 56});
+    PaintMask(p, pylon, rust[0]);
+    Mask wires(w, h);
+    DrawLine(wires, {0, 60}, {54, 56});
+    DrawLine(wires, {80, 56}, {w - 1, 50});
+    PaintMask(p, wires, far[0]);
+    // The overgrown road into the Zone, grass all round.
+    for (int y = horizon; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int half = 4 + (y - horizon) * 34 / (h - horizon);
+            const bool on_road = std::abs(x - 58 - (y - horizon) / 12) < half;
+            const int n = Fractal(x * 2, y, 6, 3, r.seed + 1);
+            if (on_road && n < 170) {
+                p.Set(x, y, Shade(road, kLevel + (n - 128) / 8 + (y - horizon) / 10, x, y));
+            } else {
+                const int blade = static_cast<int>(Hash(x, y / 3, r.seed) % 16);
+                p.Set(x, y, Shade(grass, kLevel + (y - horizon) / 8 + (blade > 11 ? 14 : blade < 3 ? -10 : 0) + (n - 128) / 8, x, y));
+            }
+        }
+    // Tall grass in the foreground, blade by blade.
+    Dice dice(r.seed);
+    for (int i = 0; i < 110; ++i) {
+        const int x = dice.Between(0, w - 1), base = dice.Between(h - 30, h + 4), height = dice.Between(10, 26);
+        if (std::abs(x - 64) < 26 && base < h - 8) continue;  // keep the road ahead of him clear
+        const int lean = dice.Between(-4, 4);
+        Mask blade(w, h);
+        DrawLine(blade, {x, base}, {x + lean, base - height});
+        PaintMaskWith(p, blade, [&](int xx, int yy) { return Shade(grass, (base - yy) * 3 * kLevel / height + kLevel, xx, yy); });
+    }
+    // A nut lying ahead on the road, its bandage strip white in the grass.
+    FillRect(p, 52, 120, 54, 121, nut[1]);
+    p.Set(53, 120, nut[2]);
+    Stamp(p, {"##...", ".###.", "....#"}, 55, 119, bandage);
+
+    // Red, from behind: cap, collar up, a rucksack, his right arm up after the throw.
+    const int cx = 58, feet = 184;
+    Mask body(w, h);
+    const XY coat_shape[] = {{cx - 12, 118}, {cx + 12, 118}, {cx + 16, 128}, {cx + 17, 160}, {cx + 14, 166}, {cx - 14, 166}, {cx - 17, 160}, {cx - 16, 128}};
+    FillPolygon(body, coat_shape);
+    Mask legs(w, h);
+    const XY left_leg[] = {{cx - 12, 164}, {cx - 2, 164}, {cx - 4, feet}, {cx - 12, feet}};
+    const XY right_leg[] = {{cx + 2, 164}, {cx + 12, 164}, {cx + 13, feet - 2}, {cx + 5, feet - 2}};
+    FillPolygon(legs, left_leg);
+    FillPolygon(legs, right_leg);
+    Mask arm(w, h);
+    DrawThick(arm, {cx + 12, 124}, {cx + 26, 104}, 6);
+    DrawThick(arm, {cx + 26, 104}, {cx + 30, 86}, 5);
+    Mask left_arm(w, h);
+    DrawThick(left_arm, {cx - 14, 124}, {cx - 20, 150}, 6);
+    Mask head(w, h);
+    FillDisc(head, cx, 110, 7, 8);
+    Mask cap(w, h);
+    FillDisc(cap, cx, 106, 8, 5);
+    FillBox(cap, cx - 8, 106, cx + 8, 108);
+    Mask pack(w, h);
+    FillBox(pack, cx - 10, 124, cx + 9, 150);
+    FillDisc(pack, cx, 125, 9, 4);
+    const auto cloth = [&](int x, int y, int base) { return base + (x > cx ? -6 : 4) + ((x * 3 + y) % 11 == 0 ? -6 : 0); };
+    ShadeMask(p, legs, coat, [&](int x, int y) { return cloth(x, y, kLevel); });
+    ShadeMask(p, left_arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel); });
+    ShadeMask(p, body, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel) - (y > 150 ? 6 : 0); });
+    ShadeMask(p, arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel + 4); });
+    ShadeMask(p, head, coat, [&](int, int) { return kLevel; });
+    FillRect(p, cx - 6, 112, cx + 6, 116, skin);  // the neck under the cap
+    FillRect(p, cx - 7, 116, cx + 7, 118, coat[3]);  // the turned-up collar
+    ShadeMask(p, cap, coat, [&](int x, int) { return x < cx ? kLevel + 8 : 6; });
+    ShadeMask(p, pack, rust, [&](int x, int y) { return kLevel + (x < cx - 4 ? 10 : 0) + (y == 136 ? -10 : 0); });
+    FillRect(p, cx - 10, 136, cx + 9, 136, coat[0]);
+    Mask hand(w, h);
+    FillDisc(hand, cx + 31, 84, 2, 3);
+    PaintMask(p, hand, skin);
+    Outline(p, Joined(Joined(Joined(body, legs), Joined(arm, left_arm)), Joined(Joined(head, cap), Joined(pack, hand))), ink);
+    // The nut in flight along its arc, the strip of bandage trailing.
+    for (int i = 0; i < 14; ++i) {
+        const int x = cx + 34 + i * 3, y = 78 - i * 3 + i * i / 5;
+        if (i % 2 == 0 && i < 12 && p.Inside(x, y)) p.Set(x, y, Bayer(x, y) < 8 ? bandage : sky[3]);
+    }
+    const XY flying{cx + 50, 58};
+    Stamp(p, {".###.", "#####", "##.##", "#####", ".###."}, flying.x - 2, flying.y - 2, ink);
+    Stamp(p, {".....", ".###.", ".#.#.", ".###.", "....."}, flying.x - 2, flying.y - 2, nut[1]);
+    p.Set(flying.x - 1, flying.y - 1, nut[2]);
+    // The strip trails back along the arc, edged dark so it shows against the sky.
+    Mask strip(w, h);
+    DrawLine(strip, {flying.x - 3, flying.y + 1}, {flying.x - 8, flying.y + 4});
+    DrawLine(strip, {flying.x - 8, flying.y + 4}, {flying.x - 12, flying.y + 3});
+    DrawLine(strip, {flying.x - 4, flying.y + 2}, {flying.x - 8, flying.y + 5});
+    PaintMask(p, Rim(strip), far[1]);
+    PaintMask(p, strip, bandage);
+}
+
+}  // namespace art
