@@ -10,8 +10,10 @@
 int main(int argc, char** argv) {
     CLI::App app{"make_issue: builds the sample issue of Tavir Nolke XV. from issue/", "make_issue"};
     app.require_subcommand(1);
+    // The commands keep a reference to the hooks: they live as long as main.
+    const MemberHooks hooks = SampleIssueHooks();
     int exit_code = 0;
-    AddPackCommands(app, SampleIssueHooks(), exit_code);
+    AddPackCommands(app, hooks, exit_code);
     try {
         app.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {
