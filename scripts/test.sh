@@ -9,15 +9,16 @@ jobs=$(nproc)
 
 # The suite builds at -O1 without full debug information: it compiles in half the time, and the
 # tests run fast enough either way.
-CXX=g++ CC=gcc scripts/setup.sh build -DTN_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE=-O1
+export TN_SETUP=test
+CXX=g++ CC=gcc scripts/setup.sh build -DTN_WERROR=ON -DTN_TESTS=ON -DTN_BENCH=ON \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The browser edition in Debian's chromium, against the headless host of this build.
 tests/web/run.sh build
 
 CXX=clang++ CC=clang scripts/setup.sh build-asan -DTN_WERROR=ON -DTN_SANITIZE=ON -DTN_FUZZ=ON \
-  -DTN_BENCH=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"
+  -DTN_TESTS=ON -DTN_BENCH=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
