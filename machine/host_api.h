@@ -1,5 +1,9 @@
-// The side of the machine that hosts and tests see: building a machine, running a program on it,
-// feeding it input, taking frames, audio register writes and the service call log.
+// If you want to put the programs in front of a new kind of screen, this is the place to start.
+// It is the side of the machine that hosts and tests see: building a machine (CreateMachine),
+// running a program on it (RunProgram), feeding it input (PushKey, SetHostMouse), taking frames
+// (CaptureFrame, LatestFrame), the OPL2 register writes and the service call log. The smallest
+// host, host/headless/headless.cpp, uses all of it; a new host adds its folder under host/ and
+// one branch to the launcher (host/launcher.cpp).
 // Input and frame calls are safe from another thread than the program's.
 #pragma once
 
