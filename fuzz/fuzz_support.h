@@ -22,25 +22,13 @@
 #include "pack/pack.h"
 #include "tests/support/complete_issue.h"
 #include "tests/support/fixture_issue.h"
+#include "host/bios_keys.h"
 #include "tests/support/run_on_machine.h"
 
 namespace fuzz {
 
 namespace key {
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kLeft = 0x4B00;
-constexpr uint16_t kRight = 0x4D00;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kEnd = 0x4F00;
-constexpr uint16_t kPgUp = 0x4900;
-constexpr uint16_t kPgDn = 0x5100;
-constexpr uint16_t kF1 = 0x3B00;
-constexpr uint16_t AltF(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
-constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>((0x5D + n) << 8); }
+using namespace bios_keys;
 constexpr uint16_t Letter(char c) { return static_cast<uint16_t>(c); }
 }  // namespace key
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/bios_keys.h"
+
 namespace {
 
 // Scan codes of the US keyboard for the printable ASCII characters, shifted or not.
@@ -24,21 +26,25 @@ constexpr std::array<uint8_t, 128> MakeAsciiScanCodes() {
 }
 constexpr std::array<uint8_t, 128> kAsciiScan = MakeAsciiScanCodes();
 
+using namespace bios_keys;
+
 constexpr KeyName kFixedKeys[] = {
-    {"Enter", 0x1C0D},      {"Esc", 0x011B},        {"Space", 0x3920},      {"Tab", 0x0F09},
-    {"Shift+Tab", 0x0F00},  {"Backspace", 0x0E08},  {"Ctrl+Enter", 0x1C0A}, {"Up", 0x4800},
-    {"Down", 0x5000},       {"Left", 0x4B00},       {"Right", 0x4D00},      {"Home", 0x4700},
-    {"End", 0x4F00},        {"PgUp", 0x4900},       {"PgDn", 0x5100},       {"Ins", 0x5200},
-    {"Del", 0x5300},        {"Ctrl+Left", 0x7300},  {"Ctrl+Right", 0x7400}, {"Ctrl+Home", 0x7700},
-    {"Ctrl+End", 0x7500},   {"Ctrl+PgUp", 0x8400},  {"Ctrl+PgDn", 0x7600},
+    {"Enter", kEnter},         {"Esc", kEsc},             {"Space", kSpace},
+    {"Tab", kTab},             {"Shift+Tab", kShiftTab},  {"Backspace", kBackspace},
+    {"Ctrl+Enter", kCtrlEnter}, {"Up", kUp},              {"Down", kDown},
+    {"Left", kLeft},           {"Right", kRight},         {"Home", kHome},
+    {"End", kEnd},             {"PgUp", kPgUp},           {"PgDn", kPgDn},
+    {"Ins", kIns},             {"Del", kDel},             {"Ctrl+Left", kCtrlLeft},
+    {"Ctrl+Right", kCtrlRight}, {"Ctrl+Home", kCtrlHome}, {"Ctrl+End", kCtrlEnd},
+    {"Ctrl+PgUp", kCtrlPgUp},  {"Ctrl+PgDn", kCtrlPgDn},
 };
 
 struct FunctionKeyRow {
     std::string_view prefix;
-    uint8_t f1_scan;  // F1..F10 are consecutive scan codes in each row
+    uint8_t f1_scan;
 };
 constexpr FunctionKeyRow kFunctionKeyRows[] = {
-    {"", 0x3B}, {"Shift+", 0x54}, {"Ctrl+", 0x5E}, {"Alt+", 0x68}};
+    {"", kF1Scan}, {"Shift+", kShiftF1Scan}, {"Ctrl+", kCtrlF1Scan}, {"Alt+", kAltF1Scan}};
 
 struct KeyTable {
     std::vector<std::string> names;
@@ -51,7 +57,7 @@ KeyTable BuildKeyTable() {
     for (const FunctionKeyRow& row : kFunctionKeyRows) {
         for (int i = 0; i < 10; ++i) {
             table.names.push_back(std::string(row.prefix) + "F" + std::to_string(i + 1));
-            codes.push_back(static_cast<uint16_t>((row.f1_scan + i) << 8));
+            codes.push_back(FunctionKey(row.f1_scan, i + 1));
         }
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

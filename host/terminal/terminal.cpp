@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "host/bios_keys.h"
 #include "host/click_hold.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/terminal/terminal_tty.h"
@@ -23,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kNeededColumns = 80;
 constexpr int kNeededRows = 25;
 constexpr int kFramePollMs = 10;  // under one frame at 70 Hz
-constexpr uint16_t kEscCode = 0x011B;
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
 
 struct TerminalState {
@@ -120,7 +120,7 @@ void OnEvent(TerminalState& s, const TerminalEvent& e) {
     case TerminalEventKind::Key:
         // While the terminal is too small the program waits; Esc leaves.
         if (!s.too_small) PushKey(*s.machine, e.bios_code);
-        else if (e.bios_code == kEscCode) AskToLeave(s);
+        else if (e.bios_code == bios_keys::kEsc) AskToLeave(s);
         break;
     case TerminalEventKind::Mouse:
         OnMouse(s, e);
@@ -181,9 +181,9 @@ ColourDepth TerminalColourDepth(const char* colorterm) {
     return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour : ColourDepth::Palette256;
 }
 
-TerminalResult RunTerminal(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunTerminal(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                            const TerminalOptions& options) {
-    TerminalResult result;
+    HostResult result;
     if (!EnterTerminal(options.in_fd, options.out_fd, options.mouse, result.error)) return result;
     TerminalState s;
     s.machine = &m;

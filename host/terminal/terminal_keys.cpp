@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/bios_keys.h"
 #include "host/key_names.h"
 #include "machine/codepage.h"
 
@@ -12,8 +13,6 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr char kCtrlC = 0x03;
 constexpr char kCtrlZ = 0x1A;
-constexpr uint16_t kEscCode = 0x011B;
-constexpr uint16_t kEnterCode = 0x1C0D;
 constexpr size_t kLongestSequence = 64;  // longer is noise, not a key
 
 // xterm's modifier parameter less one.
@@ -35,7 +34,7 @@ void Emit(Context& c, uint16_t code) {
         c.decoder.prefix = 0;
         if (const auto f_key = FunctionKeyForDigit(prefix == kCtrlFunctionPrefix, static_cast<uint8_t>(code))) {
             code = *f_key;
-        } else if (code == kEscCode) {
+        } else if (code == bios_keys::kEsc) {
             return;  // Esc takes the prefix back
         }
     }
@@ -214,7 +213,7 @@ Used DecodeSs3(Context& c, std::string_view s, int extra_modifiers) {
     const Params p = ParseParams(s.substr(2, i - 2));
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final_byte == 'M') {
-        Emit(c, kEnterCode);
+        Emit(c, bios_keys::kEnter);
     } else if (final_byte >= 'j' && final_byte <= 'y') {
         Emit(c, BiosCodeForChar(static_cast<uint8_t>(kKeypad[final_byte - 'j'])));
     } else {
@@ -238,7 +237,7 @@ Used DecodeSequence(Context& c, std::string_view s, int extra_modifiers) {
 Used DecodeEscape(Context& c, std::string_view s) {
     if (s.size() == 1) {
         if (!c.flush) return kIncomplete;
-        Emit(c, kEscCode);
+        Emit(c, bios_keys::kEsc);
         return 1;
     }
     const char next = s[1];
@@ -261,11 +260,11 @@ Used DecodeEscape(Context& c, std::string_view s) {
                 Emit(c, inner_events[0].bios_code);
                 return inner_used + 1;
             } else {
-                Emit(c, kEscCode);
+                Emit(c, bios_keys::kEsc);
                 return 1;
             }
         } else {
-            Emit(c, kEscCode);
+            Emit(c, bios_keys::kEsc);
             return 1;
         }
     } else if (next >= '0' && next <= '9') {
@@ -278,12 +277,12 @@ Used DecodeEscape(Context& c, std::string_view s) {
         Emit(c, *BiosCodeForKeyName(std::string("Alt+") + upper));
         return 2;
     } else {
-        Emit(c, kEscCode);
+        Emit(c, bios_keys::kEsc);
         return 1;
     }
     if (used != kIncomplete) return used;
     if (!c.flush) return kIncomplete;
-    Emit(c, kEscCode);
+    Emit(c, bios_keys::kEsc);
     return 1;
 }
 
@@ -323,7 +322,7 @@ Used DecodeOne(Context& c, std::string_view s) {
         return 1;
     }
     switch (ch) {
-    case '\r': case '\n': Emit(c, kEnterCode); return 1;
+    case '\r': case '\n': Emit(c, bios_keys::kEnter); return 1;
     case '\t': EmitNamed(c, "Tab", 0); return 1;
     case 0x08: case 0x7F: EmitNamed(c, "Backspace", 0); return 1;
     default: break;

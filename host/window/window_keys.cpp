@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/bios_keys.h"
 #include "host/key_names.h"
 #include "machine/codepage.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr uint8_t kCtrlF = 0x06;
 constexpr uint8_t kCtrlG = 0x07;
-constexpr uint16_t kEscCode = 0x011B;
 
 // Ctrl+F or Ctrl+G then a digit stand for Ctrl+F1..F10 and Alt+F1..F10, which desktops may take.
 void Send(WindowKeys& k, uint16_t code, std::vector<uint16_t>& out) {
@@ -20,7 +20,7 @@ void Send(WindowKeys& k, uint16_t code, std::vector<uint16_t>& out) {
     if (k.prefix != 0) {
         const uint8_t prefix = std::exchange(k.prefix, 0);
         if (const auto f_key = FunctionKeyForDigit(prefix == kCtrlF, ch)) code = *f_key;
-        else if (code == kEscCode) return;  // Esc takes the prefix back
+        else if (code == bios_keys::kEsc) return;  // Esc takes the prefix back
     } else if (ch == kCtrlF || ch == kCtrlG) {
         k.prefix = ch;
         return;

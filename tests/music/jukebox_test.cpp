@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "music_test_support.h"
-#include "tests/support/bios_keys.h"
+#include "host/bios_keys.h"
 #include "tests/support/run_on_machine.h"
 #include "tests/tn15/session.h"
 #include "tn15/music/adlib.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/bios_keys.h"
 #include "machine/host_api.h"
 #include "tests/support/complete_issue.h"
 #include "tools/pack/pack_file.h"
@@ -32,15 +33,7 @@
 namespace soak {
 
 namespace key {
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kEnd = 0x4F00;
-constexpr uint16_t kPgUp = 0x4900;
-constexpr uint16_t kPgDn = 0x5100;
+using namespace bios_keys;
 constexpr uint16_t kSmallK = 0x256B;
 }  // namespace key
 

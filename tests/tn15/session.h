@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "machine/host_api.h"
-#include "tests/support/bios_keys.h"
+#include "host/bios_keys.h"
 #include "tests/support/fixture_issue.h"
 #include "tests/support/run_on_machine.h"
 #include "tn15/main_loop.h"

@@ -13,7 +13,7 @@
 #include "host/screenshot.h"
 #include "machine/codepage.h"
 #include "pack/content_table.h"
-#include "tests/support/bios_keys.h"
+#include "host/bios_keys.h"
 #include "tests/tn15/session.h"
 #include "tn15/article.h"
 
