@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/graphics_edition.h"
 #include "tn15/article.h"
 #include "tn15/main_loop.h"
 #include "tn15/state.h"
@@ -16,17 +17,9 @@ fuzz::Prepared<tn15::Tn15State>& Started(bool small_windows) {
     static std::unique_ptr<fuzz::Prepared<tn15::Tn15State>> prepared[2];
     std::unique_ptr<fuzz::Prepared<tn15::Tn15State>>& slot = prepared[small_windows ? 1 : 0];
     if (slot) return *slot;
-    MachineConfig config;
-    config.adlib = false;
+    MachineConfig config = fuzz::GraphicsEditionMachine();
     config.gran_kb = small_windows ? 4 : 64;
-    slot = std::make_unique<fuzz::Prepared<tn15::Tn15State>>(config, [](Machine& m) {
-        using namespace fuzz::key;
-        fuzz::PushKeysAt(m, {{50, kEnter}, {400, kSpace}});
-        auto state = std::make_unique<tn15::Tn15State>();
-        bool settings_ready = false;
-        tn15::StartUp(m, *state, settings_ready);
-        return state;
-    });
+    slot = std::make_unique<fuzz::Prepared<tn15::Tn15State>>(config, fuzz::StartGraphicsEdition);
     return *slot;
 }
 

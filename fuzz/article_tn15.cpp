@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/graphics_edition.h"
 #include "tn15/article.h"
 #include "tn15/main_loop.h"
 #include "tn15/state.h"
@@ -16,19 +17,8 @@ constexpr int32_t kStartLines[] = {1, 2, 16, 500, 32767, 32768, 65536 + 3, -1, -
 // Once the issue is written.
 fuzz::Prepared<tn15::Tn15State>& Started() {
     static fuzz::Prepared<tn15::Tn15State> prepared(
-        [] {
-            MachineConfig config;
-            config.adlib = false;
-            return config;
-        }(),
-        [](Machine& m) {
-            using namespace fuzz::key;
-            fuzz::PushKeysAt(m, {{50, kEnter}, {400, kSpace}});
-            auto state = std::make_unique<tn15::Tn15State>();
-            bool settings_ready = false;
-            tn15::StartUp(m, *state, settings_ready);
-            return state;
-        });
+        fuzz::GraphicsEditionMachine(),
+        fuzz::StartGraphicsEdition);
     return prepared;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/graphics_edition.h"
 #include "tn15/bookmarks.h"
 #include "tn15/config.h"
 #include "tn15/interface.h"
@@ -20,20 +21,12 @@ namespace {
 fuzz::Prepared<tn15::Tn15State>& Started() {
     static fuzz::Prepared<tn15::Tn15State> prepared(
         [] {
-            MachineConfig config;
-            config.adlib = false;
+            MachineConfig config = fuzz::GraphicsEditionMachine();
             fuzz::WriteIssue();
             fuzz::RemoveFile("TN15.CFG");
             return config;
         }(),
-        [](Machine& m) {
-            using namespace fuzz::key;
-            fuzz::PushKeysAt(m, {{50, kEnter}, {400, kSpace}});
-            auto state = std::make_unique<tn15::Tn15State>();
-            bool settings_ready = false;
-            tn15::StartUp(m, *state, settings_ready);
-            return state;
-        });
+        fuzz::StartGraphicsEdition);
     return prepared;
 }
 
