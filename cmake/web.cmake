@@ -5,10 +5,22 @@
 # The hosts' shared parts (key names, presentation, the sound's rendering, screenshot encoding)
 # and the web host itself; an object library, so that every export the page calls is linked.
 file(GLOB tn_web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/*.cpp)
-add_library(tn_web_host OBJECT ${tn_web_sources} host/audio_follow.cpp
-  host/key_names.cpp host/presentation.cpp host/png_encode.cpp host/speaker_tone.cpp)
+add_library(tn_web_host OBJECT ${tn_web_sources} host/audio_follow.cpp host/host_options.cpp
+  host/key_names.cpp host/presentation.cpp host/png_encode.cpp host/run_end.cpp host/speaker_tone.cpp
+  host/text_dump.cpp)
 target_include_directories(tn_web_host PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tn_web_host PUBLIC tn_machine)
+target_compile_definitions(tn_web_host PRIVATE TN_VERSION="${PROJECT_VERSION}")
+# The options are parsed with CLI11 as natively. It is header-only: its folder alone is put on
+# the include path, not the system's /usr/include, whose C library is not the browser build's.
+find_file(TN_CLI11_HEADER CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TN_CLI11_HEADER)
+  message(FATAL_ERROR "CLI11 missing: install the Debian package libcli11-dev")
+endif()
+get_filename_component(tn_cli11_dir ${TN_CLI11_HEADER} DIRECTORY)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
+file(CREATE_LINK ${tn_cli11_dir} ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
+target_include_directories(tn_web_host SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
 
 set(tn_web_library ${CMAKE_SOURCE_DIR}/host/web/library.js)
 set(tn_web_link_options

@@ -1,56 +1,10 @@
 // The entry of every program: host options, the program's directory, the machine, the host.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "machine/host_api.h"
-
-struct ProgramInfo {
-    std::string_view name;       // "tn15", "tn15b": messages, screenshot names
-    std::string_view title = {}; // the window's title; empty: the name
-    ProgramMain main = nullptr;
-    bool text_edition = false;   // may run in a terminal; takes one-letter arguments
-    bool per_user_dir = true;    // without --dir and a pack here, run in the per-user directory
-};
+#include "host/host_options.h"
 
 // Parses the host options, runs the program on a machine in a window or headless and returns
 // the process exit code: the program's own, 124 when a headless run hit its time limit, 2 for
-// wrong options or a failed script.
+// wrong options or a failed script. The browser edition has its own definition
+// (host/web/web_launcher.cpp) over the same options.
 int LaunchProgram(int argc, char** argv, const ProgramInfo& info);
-
-struct HostOptions {
-    std::string dir;              // empty: not given
-    bool headless = false;
-    std::string script;
-    bool terminal = false;
-    std::string machine;
-    bool seed_set = false;
-    uint32_t seed = 0;
-    std::string opl_log;
-    std::string wav;
-    std::string final_textdump;
-    int scale = 0;
-    bool fullscreen = false;
-    std::string shots;
-    uint32_t time_limit_ms = 600'000;
-    bool help = false;
-    bool version = false;
-    std::vector<std::string> program_args;  // everything that is not a host option, in order
-};
-
-// False with a one-line `error` for an unknown or malformed option.
-bool ParseHostOptions(int argc, char** argv, const ProgramInfo& info, HostOptions& options,
-                      std::string& error);
-
-struct HostOptionHelp {
-    std::string_view spelling;  // "--dir DIR"
-    std::string_view help;      // the one line --help and docs/hosts.md show
-};
-std::span<const HostOptionHelp> HostOptionHelpTable();
-std::string HelpText(const ProgramInfo& info);
-// "tn15 15.0 (Tavir Nolke XV.)" and a newline.
-std::string VersionText(const ProgramInfo& info);

@@ -181,9 +181,9 @@ void ScriptMouseToFrame(uint16_t video_mode, int x, int y, int& frame_x, int& fr
     frame_y = graphics ? y : y * 16 + 8;
 }
 
-HeadlessResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                            const HeadlessOptions& options) {
-    HeadlessResult result;
+    HostResult result;
     AudioTaps taps;
     if (!options.opl_log_path.empty()) {
         taps.opl_log.open(options.opl_log_path, std::ios::binary | std::ios::trunc);

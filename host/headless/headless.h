@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/headless/script.h"
+#include "host/run_end.h"
 #include "machine/host_api.h"
 
 struct HeadlessOptions {
@@ -19,15 +20,9 @@ struct HeadlessOptions {
     const std::atomic<bool>* leave_signal = nullptr;
 };
 
-struct HeadlessResult {
-    RunOutcome outcome;
-    bool ran = false;   // false when the run could not start (a file could not be created)
-    std::string error;  // what went wrong with the script or a capture, else empty
-};
-
 // Runs the program to its end (or the machine's time limit). A script that fails asks the
 // program to leave in order, so the run still ends the way a closed window does.
-HeadlessResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                            const HeadlessOptions& options);
 
 // The frame pixel that a script's `mouse X Y` means in the given mode: the pixel itself in a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/terminal/terminal_screen.h"
+#include "host/run_end.h"
 #include "machine/host_api.h"
 
 struct TerminalOptions {
@@ -16,16 +17,10 @@ struct TerminalOptions {
     ColourDepth depth = ColourDepth::Palette256;  // for pictures
 };
 
-struct TerminalResult {
-    RunOutcome outcome;
-    bool ran = false;   // false when there is no terminal to run in
-    std::string error;  // why not
-};
-
 // Takes the terminal over, runs the program and gives the terminal back as it was when the
 // program ends. Ctrl+C, SIGINT, SIGTERM and SIGHUP ask the program to leave in order; so does Esc
 // while the terminal is too small.
-TerminalResult RunTerminal(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunTerminal(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                            const TerminalOptions& options);
 
 // The colour depth a terminal announces in COLORTERM ("truecolor" or "24bit": 24-bit colour).

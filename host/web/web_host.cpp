@@ -63,10 +63,11 @@ bool TakenByPrefix(std::string_view key) {
 
 Machine* WebMachine() { return g_host.machine; }
 
-RunOutcome RunWeb(Machine& m, ProgramMain program, const std::vector<std::string>& args) {
+HostResult RunWeb(Machine& m, ProgramMain program, const std::vector<std::string>& args) {
     g_host.machine = &m;
     SetFrameFeed(m, true);
-    RunOutcome outcome = RunProgram(m, program, args);
+    HostResult result{.outcome = RunProgram(m, program, args), .ran = true};
+    const RunOutcome& outcome = result.outcome;
     SetFrameFeed(m, false);
     g_host.machine = nullptr;
     // The last screen stays, as DOS leaves it on the console.
@@ -74,7 +75,7 @@ RunOutcome RunWeb(Machine& m, ProgramMain program, const std::vector<std::string
     g_host.have_frame = true;
     ToRgba(g_host.frame, g_host.rgba);
     tn_js_program_ended(outcome.exit_code, outcome.reason.c_str());
-    return outcome;
+    return result;
 }
 
 extern "C" {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/run_end.h"
 #include "machine/host_api.h"
 
 // Runs the program until it ends; the page keeps showing its last screen.
-RunOutcome RunWeb(Machine& m, ProgramMain program, const std::vector<std::string>& args);
+HostResult RunWeb(Machine& m, ProgramMain program, const std::vector<std::string>& args);
 
 // The machine of the running program, or null before it starts and after it ended.
 Machine* WebMachine();

@@ -1,46 +1,38 @@
 // The browser edition's entry: the page passes the host options it has (--dir, --seed,
-// --machine) and the program's own arguments; the program runs in the web host.
-#include <charconv>
+// --machine) and the program's own arguments, parsed as every launcher parses them; the program
+// runs in the web host.
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "host/launcher.h"
+#include "host/run_end.h"
 #include "host/web/web_host.h"
 
+namespace {
+
+// What a page has no use for: the page itself is the window, and there is no terminal or script.
+bool UsableInThePage(const HostOptions& o, std::string& error) {
+    const char* option = o.headless ? "--headless" : o.terminal ? "--terminal" : !o.script.empty() ? "--script"
+                       : !o.opl_log.empty() ? "--opl-log" : !o.wav.empty() ? "--wav"
+                       : !o.final_textdump.empty() ? "--final-textdump" : !o.shots.empty() ? "--shots"
+                       : o.scale != 0 ? "--scale" : o.fullscreen ? "--fullscreen" : nullptr;
+    if (option) error = std::string(option) + " is not available in the browser edition";
+    return option == nullptr;
+}
+
+}  // namespace
+
 int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
+    HostOptions options;
     MachineConfig config;
-    config.virtual_clock = false;
-    std::vector<std::string> program_args;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        std::string error;
-        if (arg == "--dir" && has_value) {
-            config.dir = argv[++i];
-        } else if (arg == "--seed" && has_value) {
-            const std::string_view value = argv[++i];
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), config.seed);
-            if (ec != std::errc() || end != value.data() + value.size()) {
-                std::cerr << info.name << ": --seed takes a number\n";
-                return 2;
-            }
-            config.seed_set = true;
-        } else if (arg == "--machine" && has_value) {
-            if (!ParseMachineVariants(argv[++i], config, error)) {
-                std::cerr << info.name << ": --machine: " << error << '\n';
-                return 2;
-            }
-        } else if (arg.starts_with("--")) {
-            std::cerr << info.name << ": unknown option " << arg << '\n';
-            return 2;
-        } else {
-            program_args.push_back(arg);
-        }
+    std::string error;
+    if (!ParseHostOptions(argc, argv, info, options, error) || !UsableInThePage(options, error) ||
+        !MachineConfigFor(options, config, error)) {
+        std::cerr << info.name << ": " << error << '\n';
+        return kExitUsage;
     }
+    config.dir = options.dir;
     MachinePtr machine = CreateMachine(config);
-    const RunOutcome outcome = RunWeb(*machine, info.main, program_args);
-    for (const std::string& line : outcome.unsaved_files) std::cerr << info.name << ": " << line << '\n';
-    if (!outcome.reason.empty()) std::cerr << info.name << ": " << outcome.reason << '\n';
-    return outcome.exit_code;
+    // The page keeps showing the last screen itself.
+    return EndRun(info, *machine, RunWeb(*machine, info.main, options.program_args), config, false);
 }

@@ -353,9 +353,9 @@ void KeepLastScreen(WindowState& s) {
 
 }  // namespace
 
-WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                        const WindowOptions& options) {
-    WindowResult result;
+    HostResult result;
     if (!InitVideo(result.error)) return result;
     WindowState s;
     s.machine = &m;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/run_end.h"
 #include "machine/host_api.h"
 
 struct WindowOptions {
@@ -15,13 +16,7 @@ struct WindowOptions {
     std::string shots_dir = ".";        // where F12 screenshots go
 };
 
-struct WindowResult {
-    RunOutcome outcome;
-    bool ran = false;   // false when no window could be opened
-    std::string error;  // why there is no window, or the program did not leave in time
-};
-
 // Opens the window, runs the program and closes the window when the program ends. Closing the
 // window, SIGINT, SIGTERM and SIGHUP ask the program to leave in order.
-WindowResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
+HostResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                        const WindowOptions& options);

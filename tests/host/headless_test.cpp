@@ -98,7 +98,7 @@ void EveryModeProgram(Machine& m, const std::vector<std::string>&) {
     }
 }
 
-HeadlessResult RunScript(Machine& m, ProgramMain program, const std::string& script, const fs::path& captures) {
+HostResult RunScript(Machine& m, ProgramMain program, const std::string& script, const fs::path& captures) {
     HeadlessOptions options;
     ScriptError error;
     EXPECT_TRUE(ParseScript(script, options.script, error)) << error.line << ": " << error.message;
@@ -130,7 +130,7 @@ TEST(Headless, ScreenshotsOfEveryModeShowWhatWasDrawn) {
     for (const char* variants : {"", "gran=4"}) {
         TempDir dir;
         MachinePtr m = NewMachine(dir.path, variants);
-        const HeadlessResult result = RunScript(*m, EveryModeProgram,
+        const HostResult result = RunScript(*m, EveryModeProgram,
                                                 "wait 100\nscreenshot text.png\ntextdump text.txt\nkey Enter\n"
                                                 "wait 100\nscreenshot 13h.png\nkey Enter\n"
                                                 "wait 100\nscreenshot 100h.png\nkey Enter\n"
@@ -171,7 +171,7 @@ void KeyRecorder(Machine& m, const std::vector<std::string>&) {
 TEST(Headless, KeysAndTypingArriveInOrderEvenPastAFullBuffer) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
-    const HeadlessResult result =
+    const HostResult result =
         RunScript(*m, KeyRecorder, "key F1\nkey Ctrl+F3\nkey Alt+F10\nkey Up\ntype Az é 0123456789abcdefghij\nkey Esc\n",
                   dir.path);
     EXPECT_EQ(result.error, "");
@@ -188,7 +188,7 @@ TEST(Headless, KeysAndTypingArriveInOrderEvenPastAFullBuffer) {
 TEST(Headless, QuitAsksTheProgramToLeaveInOrder) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
-    const HeadlessResult result = RunScript(*m, KeyRecorder, "key x\nwait 500\nquit\n", dir.path);
+    const HostResult result = RunScript(*m, KeyRecorder, "key x\nwait 500\nquit\n", dir.path);
     EXPECT_EQ(result.error, "");
     EXPECT_FALSE(result.outcome.timed_out);
     EXPECT_EQ(ReadFile(dir.path / "KEYS.TXT"), "0078\nleave\n");
@@ -213,7 +213,7 @@ void MouseRecorder(Machine& m, const std::vector<std::string>&) {
 TEST(Headless, MouseCellsAndClicksReachTheDriver) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
-    const HeadlessResult result = RunScript(
+    const HostResult result = RunScript(
         *m, MouseRecorder, "wait 10\nmouse 10 5\nclick left\nwait 10\nmouse 79 24\npress right\nwait 20\nrelease right\nwait 10\n"
         "key Esc\n",
         dir.path);
@@ -225,7 +225,7 @@ TEST(Headless, AFailingCaptureStopsTheScriptAndNamesTheLine) {
     TempDir dir;
     MachinePtr m = NewMachine(dir.path);
     std::ofstream(dir.path / "blocker") << "a file where a directory should be";
-    const HeadlessResult result =
+    const HostResult result =
         RunScript(*m, KeyRecorder, "wait 10\nscreenshot blocker/x.png\nkey a\n", dir.path);
     EXPECT_NE(result.error.find("script line 2"), std::string::npos) << result.error;
     EXPECT_EQ(ReadFile(dir.path / "KEYS.TXT"), "leave\n");
@@ -290,7 +290,7 @@ TEST(Headless, OplLogAndWavTakeTheSameWrites) {
     HeadlessOptions options;
     options.opl_log_path = (dir.path / "opl.txt").string();
     options.wav_path = (dir.path / "note.wav").string();
-    const HeadlessResult result = RunHeadless(*m, OneNote, {}, options);
+    const HostResult result = RunHeadless(*m, OneNote, {}, options);
     EXPECT_EQ(result.error, "");
 
     std::istringstream log(ReadFile(dir.path / "opl.txt"));

@@ -292,7 +292,7 @@ RunResult RunWithScript(const TestDir& dir, ProgramMain program, const std::stri
     ScriptError error;
     EXPECT_TRUE(ParseScript(full, headless.script, error)) << "line " << error.line << ": " << error.message;
     headless.capture_dir = dir.path().string();
-    const HeadlessResult result = RunHeadless(*machine, program, options.args, headless);
+    const HostResult result = RunHeadless(*machine, program, options.args, headless);
     return {result.outcome, result.error, dir.path(), options.log_calls ? CallLog(*machine) : std::vector<ServiceCall>{}};
 }
 
