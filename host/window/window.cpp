@@ -50,12 +50,26 @@ struct WindowState {
     bool leaving = false;
     std::chrono::steady_clock::time_point leave_time;
     AudioOutPtr audio;
+    // TN_WINDOW_FRAMES names a file that gets every frame that looks different (its mode, and the
+    // rows of a text screen), so that a test driving the window can wait for the screen it needs
+    // rather than for a fixed time.
+    std::FILE* frame_log = nullptr;
 };
 
 struct ProgramThread {
     RunOutcome outcome;
     uint32_t done_event = 0;
 };
+
+// One "frame SERIAL MODE WxH" line per frame shown, then in text mode the screen's rows.
+void LogFrame(const WindowState& s) {
+    if (!s.frame_log) return;
+    const unsigned mode = s.frame.vbe_mode != 0 ? s.frame.vbe_mode : s.frame.mode;
+    std::fprintf(s.frame_log, "frame %llu %X %dx%d\n", static_cast<unsigned long long>(s.frame.feed_serial), mode,
+                 s.frame.width, s.frame.height);
+    if (s.frame.kind == FrameKind::Text) std::fputs(ConsoleText(s.frame).c_str(), s.frame_log);
+    std::fflush(s.frame_log);
+}
 
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -286,6 +300,8 @@ bool OpenWindow(WindowState& s, std::string& error) {
 }
 
 void CloseWindow(WindowState& s) {
+    if (s.frame_log) std::fclose(s.frame_log);
+    s.frame_log = nullptr;
     s.audio.reset();
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -360,6 +376,7 @@ HostResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::str
     WindowState s;
     s.machine = &m;
     s.options = &options;
+    if (const char* path = std::getenv("TN_WINDOW_FRAMES"); path && *path) s.frame_log = std::fopen(path, "w");
     if (!OpenWindow(s, result.error)) {
         CloseWindow(s);
         return result;
@@ -401,6 +418,7 @@ HostResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::str
             s.have_frame = true;
             s.frame_pending = true;
             if (first) SendPointer(s);
+            LogFrame(s);
         }
         if (ReleaseDueClicks(s.buttons, HostClock::now())) SendButtons(s);
         Present(s);

@@ -61,8 +61,11 @@ TEST(LeaveSignals, HangUpSavesTheBookmarksOfAWindowedProgram) {
     const std::string program = Quoted(TN15B_EXE) + " --scale 1 --dir " + Quoted(folder.path().string()) +
                                 " S N 1 2>" + Quoted((folder / "stderr.txt").string());
     const int code = xvfb::RunInWindow(folder.path(), program, "tn15b, text edition",
-                                       "sleep 0.5\nxdotool key Down Return\nsleep 0.5\nxdotool key ctrl+F1\n"
-                                       "sleep 0.5\nkill -HUP $pid");
+                                       "step 'xdotool key Down Return' 'Zsetonok (credits)'\n"
+                                       // The bookmark leaves the screen as it is: the next key that
+                                       // scrolls shows that it has been taken.
+                                       "mark; xdotool key ctrl+F1 Down; new_frame\n"
+                                       "kill -HUP $pid");
     ASSERT_EQ(code, 0) << "129: ended by the hang-up";
     EXPECT_EQ(ReadText(folder / "TN15.KJL").substr(0, 5), std::string("\x02\x01\x00\x00\x00", 5))
         << "bookmark 1 at item 2, line 1";

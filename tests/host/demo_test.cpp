@@ -81,12 +81,13 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
     TempDir dir;
     // A 640x480 window shows the 720x400 text screen on all of it: window pixel 100,100 is
     // frame pixel 112,83, cell 12,5.
-    const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
-                                           "xdotool key a\n"
-                                           "sleep 0.3\n"
-                                           "xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
-                                           "xdotool key ctrl+F3 F12\n"
-                                           "sleep 0.3\n"
+    const int code = RunDemoUnderXvfb(dir, "step 'xdotool mousemove --window $wid 100 100' 'column 12 row  5'\n"
+                                           "step 'xdotool key a' 'Last key: 0061'\n"
+                                           "step 'xdotool mousedown 1' 'buttons 1'\n"
+                                           "step 'xdotool mouseup 1' 'buttons 0'\n"
+                                           "step 'xdotool key ctrl+F3' 'Last key: 6000'\n"
+                                           "xdotool key F12\n"
+                                           "tn_until test -s " + Quoted((dir.path / "tn_demo-0001.png").string()) + "\n"
                                            "xdotool key Escape");
     ASSERT_EQ(code, 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "key 0061\r\nclick left 12 5\r\nkey 6000\r\nkey 001B\r\nleave\r\n");
@@ -102,8 +103,8 @@ TEST(Demo, WindowFallbackKeysStandForTheFunctionKeys) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
     const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
-                                           "xdotool key alt+1 alt+0 ctrl+f 3 ctrl+g 0 ctrl+f Escape a ctrl+g x\n"
-                                           "sleep 0.3\n"
+                                           "step 'xdotool key alt+1 alt+0 ctrl+f 3 ctrl+g 0 ctrl+f Escape a ctrl+g x' "
+                                           "'Last key: 0078'\n"
                                            "xdotool key Escape");
     ASSERT_EQ(code, 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"),
@@ -115,12 +116,10 @@ TEST(Demo, WindowFallbackKeysStandForTheFunctionKeys) {
 TEST(Demo, WindowHoldsAClickThatArrivesInOnePiece) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     TempDir dir;
-    const int code = RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\n"
-                                           "sleep 0.2\n"
-                                           "xdotool click 1\n"
-                                           "sleep 0.2\n"
-                                           "xdotool click 3\n"
-                                           "sleep 0.3\n"
+    // A click is seen as the button down, then up: the log keeps every frame the window showed.
+    const int code = RunDemoUnderXvfb(dir, "step 'xdotool mousemove --window $wid 100 100' 'column 12 row  5'\n"
+                                           "mark; xdotool click 1; seen 'buttons 1'; seen 'buttons 0'\n"
+                                           "mark; xdotool click 3; seen 'buttons 2'; seen 'buttons 0'\n"
                                            "xdotool key Escape");
     ASSERT_EQ(code, 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "click left 12 5\r\nclick right 12 5\r\nkey 001B\r\nleave\r\n");
@@ -140,8 +139,10 @@ TEST(Demo, WindowWithoutADisplayOrASoundDevice) {
 
     // SDL's off-screen driver keeps allocations until exit, as the X client libraries do.
     const std::string offscreen = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                  "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + demo + err +
-                                  " & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+                                  "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TN_WINDOW_FRAMES=" +
+                                  Quoted((dir.path / "frames.log").string()) + " " + demo + err +
+                                  " & pid=$!; i=0; until [ -s " + Quoted((dir.path / "frames.log").string()) +
+                                  " ] || [ $i -ge 400 ]; do sleep 0.025; i=$((i+1)); done; kill -TERM $pid; wait $pid";
     EXPECT_EQ(RunShell("timeout 20 sh -c " + Quoted(offscreen)), 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "leave requested\r\n");
     EXPECT_EQ(ReadFile(dir.path / "stderr.txt"), "");
@@ -167,10 +168,13 @@ TEST(Demo, WindowFullScreenWithoutAWindowManagerAndScaleThatFits) {
     // The 640x480 window sits at 320,272 of the 1280x1024 screen: its pixel 100,100 is screen
     // pixel 420,372, which in full screen (the text screen at 1280x960 from row 32) is frame pixel
     // 236,141, cell 26,8.
-    ASSERT_EQ(RunDemoUnderXvfb(dir, "xdotool mousemove --window $wid 100 100\nsleep 0.3\n"
-                                    "xdotool key alt+Return\nsleep 0.8\n"
-                                    "xdotool getwindowgeometry $wid >" + Quoted((dir.path / "geometry.txt").string()) +
-                                    "\nxdotool key F12\nsleep 0.3\nxdotool key Escape"),
+    const std::string geometry = Quoted((dir.path / "geometry.txt").string());
+    ASSERT_EQ(RunDemoUnderXvfb(dir, "step 'xdotool mousemove --window $wid 100 100' 'column 12 row  5'\n"
+                                    "step 'xdotool key alt+Return' 'column 26 row  8'\n"
+                                    "xdotool getwindowgeometry $wid >" + geometry + "\n"
+                                    "xdotool key F12\n"
+                                    "tn_until test -s " + Quoted((dir.path / "tn_demo-0001.png").string()) + "\n"
+                                    "xdotool key Escape"),
               0);
     EXPECT_NE(ReadFile(dir.path / "geometry.txt").find("Geometry: 1280x1024"), std::string::npos)
         << ReadFile(dir.path / "geometry.txt");

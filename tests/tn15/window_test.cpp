@@ -42,7 +42,7 @@ TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
     // After "N" the program has ended; the window is still there and says so, until a key.
     const int code = RunTn15InWindow(dir,
                                      "xdotool key n\n"
-                                     "sleep 1\n"
+                                     "title_has ended\n"
                                      "kill -0 $pid || exit 92\n"
                                      "xdotool getwindowname $wid >" + Quoted((dir / "title.txt").string()) + "\n"
                                      "xdotool key space\n" + xvfb::ExpectEndWithin(5));
@@ -55,18 +55,25 @@ TEST(Window, ClosesAtOnceAfterTheFarewellScreen) {
     if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
     const IssueDir issue;
     const fs::path& dir = issue.path;
-    // Enter to the question, a key for the title picture (a second one in case the first came
-    // before the picture, which forgets keys typed ahead; the menu ignores Space), Esc in the main
-    // menu, then the farewell screen's own key until the program has ended: the window must never
-    // stay with a title saying so.
+    // Enter to the question; the title picture in its graphics mode, drawn; a key for it (again while no
+    // frame follows: the picture forgets keys typed before it waits; the menu ignores Space); the
+    // menu drawn, Esc in it, then the farewell screen's own key until the program has ended: the
+    // window must never stay with a title saying so.
     const int code = RunTn15InWindow(dir,
-                                     "xdotool key Return\nsleep 1\n"
-                                     "xdotool key space\nsleep 0.7\nxdotool key space\nsleep 0.7\n"
-                                     "xdotool key Escape\nsleep 0.5\n"
+                                     "mark; xdotool key Return; seen_mode '1[0-9A-F]*'; settled\n"
+                                     "for i in $(seq 10); do\n"
+                                     "  mark; xdotool key space; tn_n=0\n"
+                                     "  until tn_has_frame || [ $tn_n -ge 20 ]; do sleep 0.025; tn_n=$((tn_n + 1)); done\n"
+                                     "  tn_has_frame && break\n"
+                                     "done\n"
+                                     "settled\n"
+                                     "xdotool key Escape\n"
                                      "for i in $(seq 30); do\n"
                                      "  kill -0 $pid 2>/dev/null || break\n"
                                      "  xdotool getwindowname $wid 2>/dev/null | grep -q ended && { kill $pid; exit 93; }\n"
-                                     "  xdotool key Return; sleep 0.3\n"
+                                     "  mark; xdotool key Return\n"
+                                     "  tn_n=0; until tn_has_frame || ! kill -0 $pid 2>/dev/null || [ $tn_n -ge 20 ]; do\n"
+                                     "    sleep 0.025; tn_n=$((tn_n + 1)); done\n"
                                      "done\n" +
                                          xvfb::ExpectEndWithin(1));
     ASSERT_EQ(code, 0);
