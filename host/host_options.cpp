@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,21 @@ constexpr HostOptionHelp kHostOptions[] = {
     {"--version", "show the program's version and leave"},
 };
 
+// Words of `text` in lines of at most `width` columns (a longer word stands alone).
+std::vector<std::string> Wrapped(std::string_view text, size_t width) {
+    std::vector<std::string> lines(1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find(' ', pos), text.size());
+        const std::string_view word = text.substr(pos, end - pos);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        pos = end + 1;
+    }
+    return lines;
+}
+
 std::string Help(std::string_view name) {
     for (const HostOptionHelp& option : kHostOptions) {
         const std::string_view spelling = option.spelling;
@@ -44,10 +60,16 @@ std::string HelpText(const ProgramInfo& info) {
     std::string text = "Usage: " + std::string(info.name) + " [options]";
     if (info.text_edition) text += " [M|S|V|N|1|2|3|4 ...]";
     text += "\n\nOptions:\n";
+    // Each help in lines that fit 80 columns, beside its option or under the one before.
+    constexpr size_t kSpellingWidth = 21, kHelpColumn = 2 + kSpellingWidth + 2, kColumns = 80;
     for (const HostOptionHelp& option : kHostOptions) {
         std::string spelling(option.spelling);
-        spelling.resize(std::max<size_t>(spelling.size(), 21), ' ');
-        text += "  " + spelling + "  " + std::string(option.help) + "\n";
+        spelling.resize(std::max(spelling.size(), kSpellingWidth), ' ');
+        std::string lead = "  " + spelling + "  ";
+        for (const std::string& line : Wrapped(option.help, kColumns - kHelpColumn)) {
+            text += lead + line + "\n";
+            lead.assign(kHelpColumn, ' ');
+        }
     }
     if (info.text_edition) {
         text += "\nOther arguments go to the program: M monochrome, S colour, V VGA, N no VGA,\n"

@@ -55,15 +55,20 @@ TEST(Launcher, MalformedOptionsAreRefused) {
     }
 }
 
-TEST(Launcher, HelpShowsEveryOptionOnOneLine) {
+// Every option with its whole help, in lines that fit an 80-column terminal.
+TEST(Launcher, HelpShowsEveryOptionInEightyColumns) {
     const std::string help = HelpText(kTextEdition);
+    std::istringstream lines(help);
+    std::string joined;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        const size_t first = line.find_first_not_of(' ');
+        joined += (first == std::string::npos ? std::string() : line.substr(first)) + " ";
+    }
     for (const HostOptionHelp& option : HostOptionHelpTable()) {
-        std::istringstream lines(help);
-        bool found = false;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find(option.spelling) != std::string::npos && line.find(option.help) != std::string::npos) found = true;
-        }
-        EXPECT_TRUE(found) << option.spelling;
+        std::string spelling(option.spelling);
+        EXPECT_NE(joined.find(spelling), std::string::npos) << spelling;
+        EXPECT_NE(joined.find(std::string(option.help)), std::string::npos) << spelling;
     }
 }
 
