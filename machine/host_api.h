@@ -172,3 +172,5 @@ std::array<uint8_t, 768> DacPalette(const Machine& m);   // 6-bit components
 uint16_t CurrentVideoMode(const Machine& m);             // 3, 13h, 100h, 101h
 uint32_t BankSwitchCount(const Machine& m);
 uint32_t TimerInterruptCount(const Machine& m);          // vector 8 deliveries
+// The adapter's ROM font, 16 bytes a glyph: a host writes its own notices with it.
+const std::array<uint8_t, 256 * 16>& AdapterRomFont(CodePage page);

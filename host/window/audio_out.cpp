@@ -160,14 +160,15 @@ AudioOutPtr OpenAudioOut(Machine& m, std::string& error) {
 }
 
 // Muted, the device is closed: no audio thread wakes up, nothing is rendered.
-void AudioOutToggleMute(AudioOut& a) {
+bool AudioOutToggleMute(AudioOut& a) {
     if (!a.muted) {
         CloseDevice(a);
         a.muted = true;
-        return;
+        return true;
     }
     std::string error;
     a.muted = !OpenDevice(a, error);
+    return a.muted;
 }
 
 void AudioOutWhileMuted(AudioOut& a) {

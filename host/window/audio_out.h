@@ -20,8 +20,8 @@ using AudioOutPtr = std::unique_ptr<AudioOut, AudioOutDeleter>;
 AudioOutPtr OpenAudioOut(Machine& m, std::string& error);
 
 // Muting closes the device; the sound comes back with the chip as the program has set it since
-// (it stays off when the device cannot be opened again).
-void AudioOutToggleMute(AudioOut& a);
+// (it stays off when the device cannot be opened again). True when it is muted now.
+bool AudioOutToggleMute(AudioOut& a);
 // While muted, the host calls this now and then (every second or so) so the machine's queue of
 // register writes does not grow.
 void AudioOutWhileMuted(AudioOut& a);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "host/window/audio_out.h"
 #include "host/window/window_display.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_notice.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ constexpr int kBaseHeight = 480;
 // register writes to take).
 constexpr int kLongestWaitMs = 250;
 constexpr auto kLeaveGrace = std::chrono::seconds(5);
+constexpr uint32_t kNoticeMs = 2500;  // how long "muted" or "screenshot saved" stays
 
 struct WindowState {
     Machine* machine = nullptr;
@@ -50,6 +53,7 @@ struct WindowState {
     bool leaving = false;
     std::chrono::steady_clock::time_point leave_time;
     AudioOutPtr audio;
+    WindowNotice notice;  // the host's own line over the bottom of the picture
     // TN_WINDOW_FRAMES names a file that gets every frame that looks different (its mode, and the
     // rows of a text screen), so that a test driving the window can wait for the screen it needs
     // rather than for a fixed time.
@@ -147,6 +151,7 @@ void Present(WindowState& s) {
             s.redraw = true;
         }
     }
+    if (NoticeExpired(s.notice, SDL_GetTicks())) s.redraw = true;
     if (!s.redraw) return;
     s.redraw = false;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -155,6 +160,7 @@ void Present(WindowState& s) {
         const PictureRect rect = CurrentPictureRect(s);
         const SDL_Rect dest{rect.x, rect.y, rect.w, rect.h};
         SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+        DrawNotice(s.renderer, s.notice, dest);
     }
     SDL_RenderPresent(s.renderer);
 }
@@ -165,9 +171,18 @@ void TakeScreenshot(WindowState& s) {
     std::string error;
     if (SaveFramePng(s.frame, path, error)) {
         std::cout << s.options->program_name << ": screenshot " << path << std::endl;
+        ShowNotice(s.notice, "screenshot saved: " + std::filesystem::path(path).filename().string(), kNoticeMs);
     } else {
         std::cerr << s.options->program_name << ": screenshot failed: " << error << std::endl;
+        ShowNotice(s.notice, "screenshot failed", kNoticeMs);
     }
+    s.redraw = true;
+}
+
+void ToggleMute(WindowState& s) {
+    if (!s.audio) ShowNotice(s.notice, "no sound device", kNoticeMs);
+    else ShowNotice(s.notice, AudioOutToggleMute(*s.audio) ? "muted (F11: sound on)" : "sound on", kNoticeMs);
+    s.redraw = true;
 }
 
 void SendKeystrokes(WindowState& s) {
@@ -201,7 +216,7 @@ void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
     }
     if (key == SDLK_F12 || key == SDLK_F11) {
         if (!e.repeat && key == SDLK_F12) TakeScreenshot(s);
-        if (!e.repeat && key == SDLK_F11 && s.audio) AudioOutToggleMute(*s.audio);
+        if (!e.repeat && key == SDLK_F11) ToggleMute(s);
         s.keys.drop_text = false;
         return;
     }
@@ -210,10 +225,11 @@ void OnKeyDown(WindowState& s, const SDL_KeyboardEvent& e) {
 }
 
 int WaitMs(const WindowState& s) {
+    const int notice_ms = NoticeWaitMs(s.notice, SDL_GetTicks(), kLongestWaitMs);
     const HostClock::time_point release = NextClickRelease(s.buttons);
-    if (release == HostClock::time_point::max()) return kLongestWaitMs;
+    if (release == HostClock::time_point::max()) return notice_ms;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(release - HostClock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, kLongestWaitMs));
+    return static_cast<int>(std::clamp<long long>(left, 0, notice_ms));
 }
 
 void AskToLeave(WindowState& s) {
@@ -300,6 +316,7 @@ bool OpenWindow(WindowState& s, std::string& error) {
 }
 
 void CloseWindow(WindowState& s) {
+    FreeNotice(s.notice);
     if (s.frame_log) std::fclose(s.frame_log);
     s.frame_log = nullptr;
     s.audio.reset();
@@ -330,6 +347,9 @@ void KeepLastScreen(WindowState& s) {
     s.frame_pending = true;
     const std::string title = s.options->title + " - the program has ended (a key or a click closes the window)";
     SDL_SetWindowTitle(s.window, title.c_str());
+    // Full screen has no title bar: the hint is on the screen too, over the picture's bottom row.
+    ShowNotice(s.notice, "The program has ended: a key or a click closes the window.", 0);
+    s.redraw = true;
     SDL_ShowCursor(SDL_ENABLE);
     const Uint32 ended_at = SDL_GetTicks();
     bool pressed = false;  // a button went down after the end
@@ -365,6 +385,19 @@ void KeepLastScreen(WindowState& s) {
             break;
         }
     }
+}
+
+// What the host has to say at the end (a missing pack, no memory, a file not saved) goes to
+// standard error, which a reader who started the program from a menu never sees: the window
+// shows it too, in a message box, before it closes.
+void ShowEndMessage(WindowState& s, const RunOutcome& outcome) {
+    std::string message;
+    for (const std::string& line : outcome.unsaved_files) message += line + "\n";
+    if (!outcome.reason.empty()) message += outcome.reason + "\n";
+    if (message.empty() || outcome.timed_out) return;
+    message.pop_back();
+    const std::string title = s.options->program_name + " - message";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), s.window);
 }
 
 }  // namespace
@@ -439,6 +472,7 @@ HostResult RunWindow(Machine& m, ProgramMain program, const std::vector<std::str
     }
     thread.join();
     SetFrameFeed(m, false);
+    ShowEndMessage(s, run.outcome);
     if (!s.leaving && !run.outcome.reader_asked) KeepLastScreen(s);
     CloseWindow(s);
     result.outcome = run.outcome;

@@ -79,7 +79,9 @@ bool InitVideo(std::string& error) {
         error = SdlError("cannot open a window");
         return false;
     }
-    std::string last_error;
+    // The display the environment names is the one the reader meant: its failure is the one to
+    // tell, not that of the console's KMS tried after it.
+    std::string display_error, last_error;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view driver = SDL_GetVideoDriver(i);
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
@@ -88,10 +90,15 @@ bool InitVideo(std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(driver).c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         last_error = std::string(driver) + ": " + SDL_GetError();
+        if (display_error.empty() && driver == "x11")
+            display_error = std::string("cannot open display ") + std::getenv("DISPLAY");
+        if (display_error.empty() && driver == "wayland")
+            display_error = std::string("cannot reach the Wayland display ") + std::getenv("WAYLAND_DISPLAY");
     }
     error = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")
                 ? "there is no display to open a window on (DISPLAY is not set); --headless runs without one"
-                : "cannot open a window (" + last_error + ")";
+            : !display_error.empty() ? display_error + " (--headless runs without a display)"
+                                     : "cannot open a window (" + last_error + ")";
     SDL_Quit();
     return false;
 }

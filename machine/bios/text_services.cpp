@@ -79,3 +79,5 @@ void SetBlink(Machine& m, bool blink) {
     pc::LogCall(m, "int10/1003", blink ? 1 : 0);
     m.video.blink_enabled = blink;
 }
+
+const std::array<uint8_t, 256 * 16>& AdapterRomFont(CodePage page) { return pc::RomFont(page); }

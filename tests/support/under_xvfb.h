@@ -48,13 +48,13 @@ title_has() { tn_until tn_title "$1"; }
 )";
 
 // Starts `program` (a shell command line) on the server, waits for its visible window whose name
-// matches the regular expression `window_name` and its first frame, and runs the shell lines
+// matches the regular expression `window_name` and its first frame (unless told not to), and runs the shell lines
 // `input` (with the functions above, $pid the program and $wid its window); then waits for the
 // program. Returns the program's exit code, 90 when no window appeared, 94 when a wait gave up,
 // or what `input` exits with. The X and GL client libraries keep allocations until exit that a
 // sanitized build would report as leaks, so leak checking is off for the windowed process.
 inline int RunInWindow(const std::filesystem::path& dir, const std::string& program, const std::string& window_name,
-                       const std::string& input) {
+                       const std::string& input, bool first_frame = true) {
     const std::string display_file = Quoted((dir / "display").string());
     const std::string script =
         "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" + display_file + " 2>/dev/null &\n"
@@ -68,8 +68,8 @@ inline int RunInWindow(const std::filesystem::path& dir, const std::string& prog
         kWaitFunctions + "tn_mark=0\n" +
         program + " &\npid=$!\n"
         "wid=$(timeout 20 xdotool search --sync --onlyvisible --name " + Quoted(window_name) + " | head -n 1)\n"
-        "[ -n \"$wid\" ] || { kill $pid; exit 90; }\n"
-        "new_frame\n" +
+        "[ -n \"$wid\" ] || { kill $pid; exit 90; }\n" +
+        std::string(first_frame ? "new_frame\n" : "") +
         input + "\nwait $pid\n";
     std::ofstream(dir / "run.sh", std::ios::binary) << script;
     return RunShell("timeout 60 sh " + Quoted((dir / "run.sh").string()));

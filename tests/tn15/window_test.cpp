@@ -80,5 +80,25 @@ TEST(Window, ClosesAtOnceAfterTheFarewellScreen) {
     EXPECT_NE(Slurp(dir / "stdout.txt").find("Exiting...\n"), std::string::npos);
 }
 
+// Started from a menu without a pack, the program ends at once: the reason is not only on standard
+// error, which nobody sees there, but in a message box that stays until it is answered.
+TEST(Window, ShowsWhyTheProgramEndedBeforeItCloses) {
+    if (!xvfb::HaveXvfbAndXdotool()) GTEST_SKIP() << "Xvfb or xdotool missing";
+    const TempDir dir;
+    const std::string program = Quoted(TN15_EXE) + " --scale 1 --machine no-adlib --dir " + Quoted(dir.path.string()) +
+                                " 2>" + Quoted((dir.path / "stderr.txt").string());
+    // SDL names its message box in a way xdotool does not read; xwininfo does.
+    const int code = xvfb::RunInWindow(dir.path, program, "^Tavir Nolke XV",
+                                       "tn_box() { xwininfo -root -tree | grep -q '\"tn15 - message\"'; }\n"
+                                       "tn_until tn_box\n"
+                                       "kill -0 $pid || exit 92\n"
+                                       "box=$(xwininfo -root -tree | awk '/\"tn15 - message\"/ {print $1}')\n"
+                                       "xdotool windowfocus --sync $box key Return\n" + xvfb::ExpectEndWithin(5),
+                                       false);
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(Slurp(dir.path / "stderr.txt").find("TN15.DAT is missing"), std::string::npos)
+        << Slurp(dir.path / "stderr.txt");
+}
+
 }  // namespace
 }  // namespace tn15_test
