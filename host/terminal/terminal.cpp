@@ -14,6 +14,7 @@
 
 #include "host/bios_keys.h"
 #include "host/click_hold.h"
+#include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/terminal/terminal_tty.h"
 
@@ -44,6 +45,7 @@ struct TerminalState {
     bool leaving = false;
     Clock::time_point leave_time;
     std::vector<SpeakerChange> speaker;
+    TermOutput output;  // the terminal's character set and colours
 };
 
 void AskToLeave(TerminalState& s) {
@@ -63,7 +65,7 @@ void Compose(TerminalState& s) {
         s.placement = s.frame.kind == FrameKind::Text ? DrawTextFrame(s.frame, s.options->mono, wanted)
                                                       : DrawPictureFrame(s.frame, s.options->depth, wanted);
     }
-    const std::string bytes = GridUpdate(s.shown, wanted);
+    const std::string bytes = GridUpdate(s.shown, wanted, s.output);
     s.shown = std::move(wanted);
     if (bytes.empty() || s.terminal_gone) return;
     if (!WriteTerminal(bytes)) {
@@ -184,10 +186,22 @@ ColourDepth TerminalColourDepth(const char* colorterm) {
 HostResult RunTerminal(Machine& m, ProgramMain program, const std::vector<std::string>& args,
                            const TerminalOptions& options) {
     HostResult result;
-    if (!EnterTerminal(options.in_fd, options.out_fd, options.mouse, result.error)) return result;
+    const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), LocaleCodeset());
+    if (!caps.usable) {
+        result.error = caps.refusal;
+        return result;
+    }
+    if (!caps.note.empty()) std::cerr << options.program_name << ": " << caps.note << std::endl;
+    TerminalModes modes;
+    modes.mouse = options.mouse && caps.mouse;
+    modes.alternate_on = caps.screen_on;
+    modes.alternate_off = caps.screen_off;
+    modes.synchronized = caps.output.synchronized;
+    if (!EnterTerminal(options.in_fd, options.out_fd, modes, result.error)) return result;
     TerminalState s;
     s.machine = &m;
     s.options = &options;
+    s.output = caps.output;
     TerminalSize(s.columns, s.rows);
     Compose(s);
 

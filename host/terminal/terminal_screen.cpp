@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/terminal/terminal_charset.h"
 #include "machine/codepage.h"
 
 namespace {
@@ -77,6 +78,38 @@ uint32_t MeanColour(const Frame& frame, int x, int y, int width, int height) {
 
 void AppendNumber(std::string& out, uint32_t n) { out += std::to_string(n); }
 
+// The 16 colours of ANSI order as the adapter shows them.
+constexpr std::array<uint32_t, 16> kAnsiRgb = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                               0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                               0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+uint32_t ColourRgb(const TermColour& c);
+
+// The nearest of the first `count` ANSI colours (8 or 16), by squared distance.
+uint32_t NearestAnsi(uint32_t rgb, int count) {
+    uint32_t best = 0;
+    long best_distance = -1;
+    for (int i = 0; i < count; ++i) {
+        long d = 0;
+        for (int shift : {16, 8, 0}) {
+            const long delta = static_cast<long>(rgb >> shift & 0xFF) - static_cast<long>(kAnsiRgb[i] >> shift & 0xFF);
+            d += delta * delta;
+        }
+        if (best_distance < 0 || d < best_distance) best = static_cast<uint32_t>(i), best_distance = d;
+    }
+    return best;
+}
+
+// A colour the terminal can show: 256-colour and 24-bit colours down to the ANSI ones where it has
+// only those; bright ANSI colours of an 8-colour terminal come as the normal ones (the caller
+// makes a bright foreground bold).
+TermColour Reachable(const TermColour& c, int colours) {
+    if (c.kind == TermColourKind::Default || colours >= 256) return c;
+    const int count = colours >= 16 ? 16 : 8;
+    const uint32_t ansi = c.kind == TermColourKind::Ansi ? c.value : NearestAnsi(ColourRgb(c), count);
+    return {TermColourKind::Ansi, count == 8 ? ansi % 8 : ansi};
+}
+
 void AppendColour(std::string& out, const TermColour& c, bool background) {
     switch (c.kind) {
     case TermColourKind::Default:
@@ -100,11 +133,23 @@ void AppendColour(std::string& out, const TermColour& c, bool background) {
     }
 }
 
-void AppendStyle(std::string& out, const TermCell& cell) {
-    out += "\x1b[0;";
-    AppendColour(out, cell.fg, false);
-    out += ';';
-    AppendColour(out, cell.bg, true);
+bool Bright(const TermColour& c) {
+    return c.kind == TermColourKind::Ansi ? c.value >= 8 : c.kind != TermColourKind::Default && (ColourRgb(c) & 0x808080);
+}
+
+void AppendStyle(std::string& out, const TermCell& cell, const TermOutput& output) {
+    out += "\x1b[0";
+    if (output.colours >= 8) {
+        out += ';';
+        AppendColour(out, Reachable(cell.fg, output.colours), false);
+        out += ';';
+        AppendColour(out, Reachable(cell.bg, output.colours), true);
+        if (output.colours < 16 && Bright(cell.fg)) out += ";1";
+    } else {
+        // No colours: a bright foreground bold, a light background as reverse video.
+        if (Bright(cell.fg)) out += ";1";
+        if (cell.bg.kind == TermColourKind::Ansi && cell.bg.value != 0 && cell.bg.value != 8) out += ";7";
+    }
     if (cell.blink) out += ";5";
     if (cell.underline) out += ";4";
     out += 'm';
@@ -289,6 +334,16 @@ uint32_t Palette256Rgb(int entry) {
     return kLevels[i / 36] << 16 | kLevels[i / 6 % 6] << 8 | kLevels[i % 6];
 }
 
+uint32_t ColourRgb(const TermColour& c) {
+    switch (c.kind) {
+    case TermColourKind::Ansi: return kAnsiRgb[c.value & 15];
+    case TermColourKind::Rgb: return c.value;
+    case TermColourKind::Palette256: return c.value < 16 ? kAnsiRgb[c.value] : Palette256Rgb(static_cast<int>(c.value & 0xFF));
+    case TermColourKind::Default: break;
+    }
+    return 0xAAAAAA;
+}
+
 }  // namespace
 
 uint8_t NearestPalette256(uint32_t rgb) {
@@ -305,7 +360,7 @@ uint8_t NearestPalette256(uint32_t rgb) {
     return static_cast<uint8_t>(16 + best);
 }
 
-std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted) {
+std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted, const TermOutput& output) {
     std::string out;
     const bool whole = shown.columns != wanted.columns || shown.rows != wanted.rows;
     if (whole) out += "\x1b[0m\x1b[2J";
@@ -321,11 +376,11 @@ std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted) {
             any = true;
             if (at_row != row || at_column != column) AppendMove(out, column, row);
             if (!have_style || !SameStyle(style, cell)) {
-                AppendStyle(out, cell);
+                AppendStyle(out, cell, output);
                 style = cell;
                 have_style = true;
             }
-            AppendUtf8(out, cell.ch >= 0x20 ? cell.ch : U' ');
+            AppendTerminalChar(out, cell.ch, output.charset);
             at_row = row;
             at_column = column + 1;
             // Past the last column the terminal's cursor stands still, waiting to wrap.
@@ -342,6 +397,6 @@ std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted) {
         out += "\x1b[?25l";
     }
     // Terminals that know synchronized output show the change at once, without tearing.
-    if (!out.empty()) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    if (!out.empty() && output.synchronized) out = "\x1b[?2026h" + out + "\x1b[?2026l";
     return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/terminal_caps.h"
 #include "machine/host_api.h"
 
 enum class TermColourKind : uint8_t { Default, Ansi, Rgb, Palette256 };
@@ -64,4 +65,5 @@ uint8_t NearestPalette256(uint32_t rgb);
 
 // The bytes that turn a terminal showing `shown` into one showing `wanted`. A `shown` grid of
 // another size (or none yet, columns 0) is cleared and drawn whole.
-std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted);
+// The bytes go out in the terminal's character set and colours as `output` says.
+std::string GridUpdate(const TermGrid& shown, const TermGrid& wanted, const TermOutput& output = {});

@@ -16,9 +16,12 @@
 namespace {
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view kScreenOn = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kRestore[] =
-    "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Wrapping off, cursor hidden, plain colours, the screen cleared; and back.
+constexpr std::string_view kScreenOn = "\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr std::string_view kScreenOff = "\x1b[0m\x1b[?7h\x1b[?25h";
+// Without an alternate screen the program's screen is cleared away at the end.
+constexpr std::string_view kClearAway = "\x1b[0m\x1b[2J\x1b[H";
 
 constexpr std::array<int, 3> kLeaveSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 6> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
@@ -31,6 +34,9 @@ struct TtyState {
     termios saved{};
     termios raw{};
     bool mouse = false;
+    // The sequences of this terminal, made before the handlers that write them are installed.
+    std::array<char, 512> on{}, off{};
+    size_t on_size = 0, off_size = 0;
     std::atomic<bool> switched{false};  // the terminal is in our settings now
     std::atomic<bool> entered{false};   // between EnterTerminal and LeaveTerminal
     std::atomic<int> leave_signals{0};
@@ -51,19 +57,23 @@ void WriteAll(int fd, const char* bytes, size_t size) {
     }
 }
 
-void WriteSequence(std::string_view s) { WriteAll(g_tty.out_fd, s.data(), s.size()); }
-
 void SwitchOver() {
     tcsetattr(g_tty.in_fd, TCSAFLUSH, &g_tty.raw);
-    WriteSequence(kScreenOn);
-    if (g_tty.mouse) WriteSequence(kMouseOn);
+    WriteAll(g_tty.out_fd, g_tty.on.data(), g_tty.on_size);
     g_tty.switched.store(true);
 }
 
 void PutBack() {
     if (!g_tty.switched.exchange(false)) return;
-    WriteAll(g_tty.out_fd, kRestore, sizeof kRestore - 1);
+    WriteAll(g_tty.out_fd, g_tty.off.data(), g_tty.off_size);
     tcsetattr(g_tty.in_fd, TCSADRAIN, &g_tty.saved);
+}
+
+bool Keep(std::array<char, 512>& to, size_t& size, const std::string& sequence) {
+    if (sequence.size() > to.size()) return false;
+    std::memcpy(to.data(), sequence.data(), sequence.size());
+    size = sequence.size();
+    return true;
 }
 
 void Wake(char reason) {
@@ -147,7 +157,7 @@ void RemoveHandlers() {
 
 }  // namespace
 
-bool EnterTerminal(int in_fd, int out_fd, bool mouse, std::string& error) {
+bool EnterTerminal(int in_fd, int out_fd, const TerminalModes& modes, std::string& error) {
     if (!isatty(in_fd) || !isatty(out_fd)) {
         error = "--terminal needs a terminal on standard input and output";
         return false;
@@ -175,7 +185,17 @@ bool EnterTerminal(int in_fd, int out_fd, bool mouse, std::string& error) {
     g_tty.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     g_tty.raw.c_cc[VMIN] = 1;
     g_tty.raw.c_cc[VTIME] = 0;
-    g_tty.mouse = mouse;
+    g_tty.mouse = modes.mouse;
+    const std::string on = modes.alternate_on + std::string(kScreenOn) + (modes.mouse ? std::string(kMouseOn) : "");
+    const std::string off = (modes.mouse ? std::string(kMouseOff) : "") +
+                            (modes.synchronized ? std::string("\x1b[?2026l") : "") + std::string(kScreenOff) +
+                            (modes.alternate_off.empty() ? std::string(kClearAway) : modes.alternate_off);
+    if (!Keep(g_tty.on, g_tty.on_size, on) || !Keep(g_tty.off, g_tty.off_size, off)) {
+        error = "the terminal's screen sequences are too long";
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        return false;
+    }
     g_tty.leave_signals.store(0);
     g_tty.wake_read = pipe_fds[0];
     g_tty.wake_write = pipe_fds[1];

@@ -121,6 +121,30 @@ TEST(GridUpdate, WritesOnlyWhatChanged) {
     EXPECT_EQ(Count(ten, "-"), 10u) << ten;
 }
 
+// The bytes a cell becomes in each character set, and its colours where the terminal has few.
+TEST(GridUpdate, CharacterSetsAndFewColours) {
+    TermGrid after = BlankGrid(4, 1);
+    after.At(0, 0) = {U'ő', Ansi(12), Ansi(1)};
+    after.At(1, 0) = {U'Ű', Palette(196), Ansi(0)};
+    after.At(2, 0) = {U'═', Ansi(7), Ansi(0)};
+    after.At(3, 0) = {U'╗', Ansi(7), Ansi(0)};
+    struct Case {
+        TermOutput output;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {{TermCharset::Utf8, 256, true}, {"ő", "Ű", "═╗", "94", "38;5;196"}, {}},
+        {{TermCharset::Latin2, 16, false}, {"\xF5", "\xDB", "-+", "94", "31"}, {"38;5", "\x1b[?2026h"}},
+        {{TermCharset::Ascii, 8, false}, {"o", "U", "-+", "34", ";1m", "31"}, {"94", "38;5"}},
+        {{TermCharset::Ascii, 0, false}, {"o", "\x1b[0;1;7m"}, {"34", "31", "38;5"}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = GridUpdate(BlankGrid(4, 1), after, c.output);
+        for (const std::string& part : c.present) EXPECT_NE(bytes.find(part), std::string::npos) << part;
+        for (const std::string& part : c.absent) EXPECT_EQ(bytes.find(part), std::string::npos) << part;
+    }
+}
+
 TEST(GridUpdate, UpdatesAreSynchronized) {
     TermGrid after = BlankGrid(10, 2);
     after.At(0, 0).ch = U'a';

@@ -31,9 +31,11 @@ protected:
 
 // The pane's shell keeps the terminal's settings before and after the run and the exit code,
 // then stays, so that the terminal can be looked at after the program has ended.
-std::string Command(const TestDir& dir, const std::string& arguments, const std::string& colorterm = "") {
+std::string Command(const TestDir& dir, const std::string& arguments, const std::string& colorterm = "",
+                    const std::string& more_environment = "") {
     const std::string d = ShellQuote(dir.path().string());
-    const std::string environment = colorterm.empty() ? "env -u COLORTERM" : "env COLORTERM=" + colorterm;
+    const std::string environment =
+        (colorterm.empty() ? "env -u COLORTERM" : "env COLORTERM=" + colorterm) + " " + more_environment;
     for (const char* name : {"rc", "stty.before", "stty.after"}) std::filesystem::remove(dir.path() / name);
     return "cd " + d + " && ulimit -c 0; stty -g > stty.before; " + environment + " " + ShellQuote(TN15B_EXE) + " --terminal --dir " + d +
            " --seed 1 " + arguments + " 2> stderr.txt; echo $? > rc.part; stty -g > stty.after; mv rc.part rc; exec sleep 600";
@@ -284,6 +286,45 @@ TEST_F(TerminalRun, WithoutAMouseTheTerminalKeepsItsOwn) {
     EXPECT_EQ(t.Format("#{alternate_on} #{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}"), "1 000");
     t.Keys("Escape");
     ExpectLeftClean(t, dir);
+}
+
+// The terminal's abilities come from terminfo and the character set from the locale: a VT100 has
+// no mouse reports and no alternate screen; in the C locale letters lose their accents and box
+// lines are drawn in + - |, with one line that says so; a dumb terminal is refused.
+TEST_F(TerminalRun, TheTerminalsAbilitiesAndCharacterSet) {
+    {
+        const TestDir dir("vt100");
+        const TmuxSession t(Command(dir, "S N 1", "", "TERM=vt100"), 80, 25);
+        ASSERT_TRUE(t.WaitFor(kMenuHint)) << t.Text();
+        EXPECT_EQ(t.Format("#{alternate_on} #{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}"), "0 000");
+        EXPECT_NE(Find(t.Screen(), "┌─").first, -1) << t.Text();
+        t.Keys("Escape");
+        ASSERT_TRUE(WaitForFile(dir.path() / "rc")) << t.Text();
+        EXPECT_EQ(Trim(dir.Read("rc")), "0");
+        EXPECT_EQ(t.Text().find("Tavir"), std::string::npos) << "the screen is cleared away:\n" << t.Text();
+    }
+    {
+        const TestDir dir("ascii");
+        const TmuxSession t(Command(dir, "S N 1", "", "LC_ALL=C"), 80, 25);
+        ASSERT_TRUE(t.WaitFor("F2: Beallitasok")) << t.Text();
+        const TermGrid menu = t.Screen();
+        EXPECT_NE(Find(menu, "Elobeszed").first, -1) << t.Text();
+        EXPECT_NE(Find(menu, "+-").first, -1) << t.Text();
+        EXPECT_EQ(Find(menu, "┌").first, -1) << t.Text();
+        t.Keys("Escape");
+        ExpectLeftClean(t, dir);
+        EXPECT_NE(dir.Read("stderr.txt").find("without accents, box lines in + - |"), std::string::npos)
+            << dir.Read("stderr.txt");
+    }
+    {
+        const TestDir dir("dumb");
+        const TmuxSession t(Command(dir, "S N 1", "", "TERM=dumb"), 80, 25);
+        ASSERT_TRUE(WaitForFile(dir.path() / "rc")) << t.Text();
+        EXPECT_EQ(Trim(dir.Read("rc")), "2");
+        EXPECT_NE(dir.Read("stderr.txt").find("'dumb' cannot place its cursor"), std::string::npos)
+            << dir.Read("stderr.txt");
+        EXPECT_FALSE(dir.Exists("TN15.KJL")) << "the program did not run";
+    }
 }
 
 struct WayOut {
