@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -399,128 +400,206 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
 }
 
 // Roadside Picnic: Red in the Zone, seen from behind, has just thrown a nut with a strip of
-// bandage tied to it; he watches where it falls before he takes the next step. A rusted pylon
-// and dead blocks on the horizon, the grass grown over the road.
+// bandage tied to it; he watches where it falls before he takes the next step. The low sun
+// breaks through the cloud ahead of him, so he stands against the light and his shadow falls
+// back across the road; a rusted pylon and dead blocks on the horizon, grass over the road.
 void PaintStalker(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x080A08);
-    const Tones sky = p.AddRamp({0x4A5048, 0x6A7062, 0x8A907E, 0xAAAE98});
-    const Tones far = p.AddRamp({0x2E3430, 0x3E4640, 0x50584E});
-    const Tones grass = p.AddRamp({0x1A220E, 0x2E3A16, 0x48561E, 0x6A7428, 0x94983A});
-    const Tones road = p.AddRamp({0x2A2824, 0x3E3A34, 0x56504A});
-    const Tones coat = p.AddRamp({0x1E1A12, 0x3A3020, 0x56482E, 0x76643E});
-    const Tones rust = p.AddRamp({0x3A1A0C, 0x6A3214, 0x9A5020});
-    const Tones nut = p.AddRamp({0x3A3A40, 0x7A7A86, 0xC8C8D4});
-    const uint8_t bandage = p.AddColour(0xF0ECE0);
-    const uint8_t skin = p.AddColour(0x9A7050);
+    const uint8_t ink = p.AddColour(0x0A0C0A);
+    const Ramp sky = AddFineRamp(p, 3, {0x3C423E, 0x5A6258, 0x7E8576, 0xA4A690, 0xDCD8B8});
+    const Ramp far = AddFineRamp(p, 2, {0x343C36, 0x465048, 0x5C6458});
+    const Ramp grass = AddFineRamp(p, 2, {0x1A220E, 0x2E3A16, 0x4A5420, 0x6C7030, 0x948C48});
+    const Ramp road = AddFineRamp(p, 2, {0x24221E, 0x38352F, 0x4F4A42, 0x686258});
+    const Ramp coat = AddFineRamp(p, 2, {0x16140E, 0x2A2619, 0x443C2C, 0x665A3E, 0x948256});
+    const Ramp sack = AddFineRamp(p, 2, {0x1E2216, 0x363C26, 0x525838, 0x787C50});
+    const Ramp skin = AddFineRamp(p, 2, {0x4A2E20, 0x8A5E40, 0xC49474});
+    const Ramp metal = AddFineRamp(p, 2, {0x26262C, 0x66666E, 0xB8B8BE});
+    const uint8_t rust_dark = p.AddColour(0x2C1E16), rust = p.AddColour(0x52321E);
+    const uint8_t bandage = p.AddColour(0xF4F0E4);
 
-    const int horizon = 96;
-    for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(sky, kLevel + y * 2 * kLevel / horizon + (Fractal(x, y * 2, 24, 3, r.seed) - 128) / 6, x, y));
-    // Dead blocks of flats and a pylon on the horizon.
+    const int horizon = 100;
+    const XY sun{24, 76};
+    // An overcast sky torn open low on the left, cloud in long bands.
+    ShadeMask(p, Box(p, 0, 0, w - 1, horizon - 1), sky, [&](int x, int y) {
+        const int bands = (Fractal(x, y * 4, 48, 4, r.seed) - 128) / 4;
+        return kLevel + y * 3 * kLevel / (2 * horizon) + bands + LightAt(x, y, sun.x, sun.y, 76, 2 * kLevel + 8, 2);
+    });
+    // The horizon: a line of dead trees on the left, blocks of flats on the right.
     Mask skyline(w, h);
-    FillBox(skyline, 4, 74, 22, horizon);
-    FillBox(skyline, 24, 82, 34, horizon);
-    FillBox(skyline, 90, 70, 110, horizon);
-    ShadeMask(p, skyline, far, [](int x, int y) { return kLevel + ((x % 5 == 0 || y % 6 == 0) ? -8 : 0); });
-    Mask pylon(w, h);
-    DrawLine(pylon, {60, horizon}, {66, 40});
-    DrawLine(pylon, {74, horizon}, {68, 40});
-    DrawLine(pylon, {67, 40}, {67, 34});
-    DrawLine(pylon, {54, 52}, {80, 52});
-    DrawLine(pylon, {58, 64}, {76, 64});
-    const auto left_leg_x = [&](int y) { return 60 + (horizon - y) * 6 / (horizon - 40); };
-    const auto right_leg_x = [&](int y) { return 74 - (horizon - y) * 6 / (horizon - 40); };
-    for (int y = 44; y + 8 <= horizon; y += 8) DrawLine(pylon, {left_leg_x(y + 8), y + 8}, {right_leg_x(y), y});
-    DrawLine(pylon, {54, 52}, {54, 56});
-    DrawLine(pylon, {80, 52}, {80, 56});
-    PaintMask(p, pylon, rust[0]);
-    Mask wires(w, h);
-    DrawLine(wires, {0, 60}, {54, 56});
-    DrawLine(wires, {80, 56}, {w - 1, 50});
-    PaintMask(p, wires, far[0]);
-    // The overgrown road into the Zone, grass all round.
-    for (int y = horizon; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int half = 4 + (y - horizon) * 34 / (h - horizon);
-            const bool on_road = std::abs(x - 58 - (y - horizon) / 12) < half;
-            const int n = Fractal(x * 2, y, 6, 3, r.seed + 1);
-            if (on_road && n < 170) {
-                p.Set(x, y, Shade(road, kLevel + (n - 128) / 8 + (y - horizon) / 10, x, y));
-            } else {
-                const int blade = static_cast<int>(Hash(x, y / 3, r.seed) % 16);
-                p.Set(x, y, Shade(grass, kLevel + (y - horizon) / 8 + (blade > 11 ? 14 : blade < 3 ? -10 : 0) + (n - 128) / 8, x, y));
-            }
-        }
-    // Tall grass in the foreground, blade by blade.
+    for (int x = 0; x < w; ++x) {
+        const int trees = x < 64 ? 4 + Noise(x * 3, 0, 6, r.seed + 2) / 40 : 2;
+        FillBox(skyline, x, horizon - trees, x, horizon);
+    }
+    FillBox(skyline, 74, 80, 86, horizon);
+    FillBox(skyline, 88, 72, 106, horizon);
+    FillBox(skyline, 108, 86, w - 1, horizon);
+    ShadeMask(p, skyline, far, [&](int x, int) { return kLevel - x / 40 + 4; });
     Dice dice(r.seed);
-    for (int i = 0; i < 110; ++i) {
-        const int x = dice.Between(0, w - 1), base = dice.Between(h - 30, h + 4), height = dice.Between(10, 26);
-        if (std::abs(x - 64) < 26 && base < h - 8) continue;  // keep the road ahead of him clear
-        const int lean = dice.Between(-4, 4);
-        Mask blade(w, h);
-        DrawLine(blade, {x, base}, {x + lean, base - height});
-        PaintMaskWith(p, blade, [&](int xx, int yy) { return Shade(grass, (base - yy) * 3 * kLevel / height + kLevel, xx, yy); });
+    for (int y = 75; y < horizon - 2; y += 4)
+        for (int x = 90; x < 105; x += 3)
+            if (dice.Between(0, 5) == 0) p.Set(x, y, far[0]);  // a window with its glass gone
+    // The pylon against the bright cloud, its wires sagging away to the right.
+    Mask pylon(w, h);
+    DrawLine(pylon, {14, horizon - 1}, {22, 48});
+    DrawLine(pylon, {32, horizon - 1}, {25, 48});
+    DrawLine(pylon, {23, 48}, {24, 40});
+    DrawLine(pylon, {10, 56}, {37, 56});
+    DrawLine(pylon, {14, 68}, {33, 68});
+    const auto left_x = [&](int y) { return 14 + (horizon - y) * 8 / (horizon - 48); };
+    const auto right_x = [&](int y) { return 32 - (horizon - y) * 7 / (horizon - 48); };
+    for (int y = 50; y + 9 <= horizon; y += 9) {
+        DrawLine(pylon, {left_x(y + 9), y + 9}, {right_x(y), y});
+        DrawLine(pylon, {right_x(y + 9), y + 9}, {left_x(y), y});
     }
-    // A nut lying ahead on the road, its bandage strip white in the grass.
-    FillRect(p, 52, 120, 54, 121, nut[1]);
-    p.Set(53, 120, nut[2]);
-    Stamp(p, {"##...", ".###.", "....#"}, 55, 119, bandage);
+    PaintMask(p, pylon, rust_dark);
+    for (int y = 52; y < horizon; y += 3) p.Set(left_x(y) - 1 + (y % 2), y, rust);  // light on the rust
+    Mask wires(w, h);
+    for (int x = 37; x < w; ++x) {
+        const int t = x - 37;
+        wires.Set(x, 56 + t * (w - 37 - t) / 300);
+        wires.Set(x, 68 + t * (w - 37 - t) / 260);
+    }
+    for (int x = 0; x < 10; ++x) wires.Set(x, 58 - x / 5);
+    PaintMask(p, wires, far[0]);
 
-    // Red, from behind: cap, collar up, a rucksack, his right arm up after the throw.
-    const int cx = 58, feet = 184;
-    Mask body(w, h);
-    const XY coat_shape[] = {{cx - 12, 118}, {cx + 12, 118}, {cx + 16, 128}, {cx + 17, 160}, {cx + 14, 166}, {cx - 14, 166}, {cx - 17, 160}, {cx - 16, 128}};
-    FillPolygon(body, coat_shape);
-    Mask legs(w, h);
-    const XY left_leg[] = {{cx - 12, 164}, {cx - 2, 164}, {cx - 4, feet}, {cx - 12, feet}};
-    const XY right_leg[] = {{cx + 2, 164}, {cx + 12, 164}, {cx + 13, feet - 2}, {cx + 5, feet - 2}};
-    FillPolygon(legs, left_leg);
-    FillPolygon(legs, right_leg);
-    Mask arm(w, h);
-    DrawThick(arm, {cx + 12, 124}, {cx + 26, 104}, 6);
-    DrawThick(arm, {cx + 26, 104}, {cx + 30, 86}, 5);
-    Mask left_arm(w, h);
-    DrawThick(left_arm, {cx - 14, 124}, {cx - 20, 150}, 6);
-    Mask head(w, h);
-    FillDisc(head, cx, 110, 7, 8);
-    Mask cap(w, h);
-    FillDisc(cap, cx, 106, 8, 5);
-    FillBox(cap, cx - 8, 106, cx + 8, 108);
-    Mask pack(w, h);
-    FillBox(pack, cx - 10, 124, cx + 9, 150);
-    FillDisc(pack, cx, 125, 9, 4);
-    const auto cloth = [&](int x, int y, int base) { return base + (x > cx ? -6 : 4) + ((x * 3 + y) % 11 == 0 ? -6 : 0); };
-    ShadeMask(p, legs, coat, [&](int x, int y) { return cloth(x, y, kLevel); });
-    ShadeMask(p, left_arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel); });
-    ShadeMask(p, body, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel) - (y > 150 ? 6 : 0); });
-    ShadeMask(p, arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel + 4); });
-    ShadeMask(p, head, coat, [&](int, int) { return kLevel; });
-    FillRect(p, cx - 6, 112, cx + 6, 116, skin);  // the neck under the cap
-    FillRect(p, cx - 7, 116, cx + 7, 118, coat[3]);  // the turned-up collar
-    ShadeMask(p, cap, coat, [&](int x, int) { return x < cx ? kLevel + 8 : 6; });
-    ShadeMask(p, pack, rust, [&](int x, int y) { return kLevel + (x < cx - 4 ? 10 : 0) + (y == 136 ? -10 : 0); });
-    FillRect(p, cx - 10, 136, cx + 9, 136, coat[0]);
-    Mask hand(w, h);
-    FillDisc(hand, cx + 31, 84, 2, 3);
-    PaintMask(p, hand, skin);
-    Outline(p, Joined(Joined(Joined(body, legs), Joined(arm, left_arm)), Joined(Joined(head, cap), Joined(pack, hand))), ink);
-    // The nut in flight along its arc, the strip of bandage trailing.
-    for (int i = 0; i < 14; ++i) {
-        const int x = cx + 34 + i * 3, y = 78 - i * 3 + i * i / 5;
-        if (i % 2 == 0 && i < 12 && p.Inside(x, y)) p.Set(x, y, Bayer(x, y) < 8 ? bandage : sky[3]);
+    // The road into the Zone, cracked and grown over, in a field of dead grass.
+    const auto road_centre = [&](int y) { return 60 - (y - horizon) / 7; };
+    const auto road_half = [&](int y) { return 2 + (y - horizon) * 42 / (h - horizon); };
+    ShadeMask(p, Box(p, 0, horizon, w - 1, h - 1), grass, [&](int x, int y) {
+        const int depth = y - horizon;
+        const int blade = static_cast<int>(Hash(x, (y + static_cast<int>(Hash(x, 0, r.seed) % 7)) / (2 + depth / 16), r.seed) % 32) - 16;
+        return 2 * kLevel + 8 - depth / 6 + blade * (4 + depth / 12) / 8 + (Fractal(x, y * 3, 24, 3, r.seed + 4) - 128) / 5;
+    });
+    Mask asphalt(w, h);
+    for (int y = horizon; y < h; ++y) {
+        const int c = road_centre(y), half = road_half(y);
+        for (int x = c - half; x <= c + half; ++x) {
+            const int n = Fractal(x * 2, y * 3, 10, 3, r.seed + 1);
+            if (n < 168 || std::abs(x - c) < half / 3) asphalt.Set(x, y);
+        }
     }
-    const XY flying{cx + 50, 58};
-    Stamp(p, {".###.", "#####", "##.##", "#####", ".###."}, flying.x - 2, flying.y - 2, ink);
-    Stamp(p, {".....", ".###.", ".#.#.", ".###.", "....."}, flying.x - 2, flying.y - 2, nut[1]);
-    p.Set(flying.x - 1, flying.y - 1, nut[2]);
-    // The strip trails back along the arc, edged dark so it shows against the sky.
+    ShadeMask(p, asphalt, road, [&](int x, int y) {
+        const int depth = y - horizon;
+        const int crack = std::abs(Noise(x * 3, y * 8, 14, r.seed + 7) - 128) < 4 ? -kLevel - 6 : 0;
+        return kLevel + 12 + depth / 10 + crack + (Fractal(x, y * 2, 6, 2, r.seed + 8) - 128) / 10 +
+               LightAt(x, y, sun.x + 30, horizon, 60, kLevel, 3);
+    });
+    SoftenEdges(p, asphalt);
+    // A puddle holding the bright sky.
+    const Mask puddle = Disc(p, 70, 146, 9, 2);
+    ShadeMask(p, puddle, sky, [&](int x, int) { return 3 * kLevel - std::abs(x - 66) / 2; });
+    SoftenEdges(p, puddle);
+    // The first nut, thrown a while ago, lies ahead on the road with its white strip.
+    FillRect(p, 63, 124, 65, 125, metal[1]);
+    p.Set(64, 124, metal[2]);
+    Stamp(p, {"##...", ".###.", "....#"}, 66, 123, bandage);
+
+    // Red himself.
+    const int cx = 50, feet = 186;
+    Mask legs(w, h), boots(w, h);
+    FillPolygon(legs, std::vector<XY>{{cx - 11, 158}, {cx - 1, 158}, {cx - 2, 181}, {cx - 10, 181}});
+    FillPolygon(legs, std::vector<XY>{{cx + 1, 158}, {cx + 12, 158}, {cx + 10, 178}, {cx + 3, 178}});
+    FillPolygon(boots, std::vector<XY>{{cx - 10, 180}, {cx - 2, 180}, {cx - 1, feet}, {cx - 11, feet}});
+    FillPolygon(boots, std::vector<XY>{{cx + 3, 177}, {cx + 10, 177}, {cx + 11, feet - 3}, {cx + 2, feet - 3}});
+    Mask torso(w, h);
+    FillPolygon(torso, std::vector<XY>{{cx - 8, 118}, {cx + 8, 118}, {cx + 13, 122}, {cx + 14, 130}, {cx + 12, 148},
+                                       {cx + 14, 161}, {cx - 13, 161}, {cx - 12, 148}, {cx - 14, 130}, {cx - 13, 122}});
+    Mask hanging(w, h);  // his left arm, loose at his side
+    DrawThick(hanging, {cx - 12, 125}, {cx - 16, 141}, 7);
+    DrawThick(hanging, {cx - 16, 141}, {cx - 15, 155}, 6);
+    Mask raised(w, h);  // his right arm, still up after the throw
+    DrawThick(raised, {cx + 10, 125}, {cx + 20, 111}, 7);
+    DrawThick(raised, {cx + 20, 111}, {cx + 25, 95}, 6);
+    Mask pack(w, h);
+    FillPolygon(pack, std::vector<XY>{{cx - 6, 123}, {cx + 6, 123}, {cx + 10, 130}, {cx + 10, 146}, {cx + 7, 152},
+                                      {cx - 7, 152}, {cx - 10, 146}, {cx - 10, 130}});
+    Mask head(w, h);
+    FillDisc(head, cx, 112, 5, 6);
+    Mask cap(w, h);
+    FillDisc(cap, cx, 108, 6, 4);
+    cap = Intersected(cap, Box(p, 0, 0, w - 1, 110));
+    FillBox(cap, cx - 6, 109, cx + 6, 110);
+    const Mask figure = Joined(Joined(Joined(legs, boots), Joined(torso, hanging)), Joined(Joined(raised, pack), Joined(head, cap)));
+
+    // His shadow, thrown back towards us and to the right.
+    Mask shadow(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (figure.Get(x, y)) {
+                const int up = feet - y;
+                for (int dx = 0; dx < 2; ++dx) shadow.Set(x + up * 9 / 16 + dx, feet - 1 + up / 6);
+            }
+    CastShadow(p, Without(Grown4(shadow), figure), 9);
+
+    // Against the light: the sides turned to the sun catch a rim of it, the back is in shade.
+    const auto body_light = [&](const Spans& s, int x, int y, int base) {
+        const int u = Across(s, x, y);
+        return base + (u < -11 ? 22 : u < -5 ? 9 : 0) - (u > 9 ? 6 : 0) + (Noise(x * 2, y, 5, r.seed + 11) - 128) / 16;
+    };
+    const Spans leg_spans = RowSpans(legs);
+    ShadeMask(p, legs, coat, [&](int x, int y) { return body_light(leg_spans, x, y, kLevel - 2) + ((y + x / 3) % 9 == 0 ? -6 : 0); });
+    ShadeMask(p, boots, coat, [&](int x, int y) { return (x < cx - 8 || (x > cx && x < cx + 5) ? kLevel : 2) + (y > feet - 4 ? -4 : 0); });
+    const Spans arm_spans = RowSpans(hanging);
+    ShadeMask(p, hanging, coat, [&](int x, int y) { return body_light(arm_spans, x, y, kLevel + 8) - (y > 148 ? 4 : 0); });
+    const Mask left_hand = Disc(p, cx - 15, 158, 2, 2);
+    ShadeMask(p, left_hand, skin, [&](int x, int) { return x < cx - 15 ? 2 * kLevel : kLevel; });
+    const Spans torso_spans = RowSpans(torso);
+    ShadeMask(p, torso, coat, [&](int x, int y) {
+        const int fold = (y == 149 || y == 150) ? -10 : 0;  // the belt gathers the jacket
+        return body_light(torso_spans, x, y, 2 * kLevel - (y - 118) / 5) + fold;
+    });
+    FillRect(p, cx - 3, 116, cx + 3, 118, skin[1]);  // the back of his neck
+    PaintMaskWith(p, Box(p, cx - 8, 118, cx + 8, 121), [&](int x, int y) {
+        return Shade(coat, 3 * kLevel - (x > cx + 3 ? 12 : 0) - (y == 121 ? 10 : 0), x, y);  // the collar turned up
+    });
+    const Spans pack_spans = RowSpans(pack);
+    ShadeMask(p, pack, sack, [&](int x, int y) {
+        const int u = Across(pack_spans, x, y);
+        const int bulge = 16 - Distance(u, (y - 138) * 2) / 2;
+        return kLevel + bulge / 2 + (u < -10 ? 10 : 0) + ((x - y / 2) % 7 == 0 && y > 128 ? -6 : 0);
+    });
+    FillRect(p, cx - 5, 124, cx + 5, 125, sack[0]);  // the drawstring at its neck
+    FillRect(p, cx - 2, 122, cx + 2, 123, sack[2]);
+    for (int y = 126; y < 151; ++y) {  // the straps over his shoulders
+        p.Set(cx - 9 - (y < 130 ? 1 : 0), y, sack[0]);
+        p.Set(cx + 9 + (y < 130 ? 1 : 0), y, sack[0]);
+    }
+    ShadeMask(p, head, coat, [&](int x, int y) { return y > 114 ? 4 : kLevel / 2 + (x < cx - 2 ? 10 : 0); });  // hair
+    p.Set(cx - 6, 113, skin[1]);  // ears
+    p.Set(cx + 6, 113, skin[0]);
+    ShadeMask(p, cap, coat, [&](int x, int y) { return (y == 110 ? 4 : kLevel + 4) + (x < cx - 2 ? 14 : 0); });
+    const Spans raised_spans = RowSpans(raised);
+    ShadeMask(p, raised, coat, [&](int x, int y) { return body_light(raised_spans, x, y, kLevel + 10) + (y > 108 && y < 112 ? -8 : 0); });
+    // The open hand that let the nut go, fingers spread.
+    Mask right_hand(w, h);
+    FillDisc(right_hand, cx + 26, 92, 2, 2);
+    DrawLine(right_hand, {cx + 24, 90}, {cx + 23, 87});
+    DrawLine(right_hand, {cx + 26, 89}, {cx + 26, 86});
+    DrawLine(right_hand, {cx + 28, 90}, {cx + 29, 87});
+    DrawLine(right_hand, {cx + 28, 93}, {cx + 30, 92});
+    ShadeMask(p, right_hand, skin, [&](int x, int y) { return x < cx + 26 ? 2 * kLevel : kLevel + (y < 89 ? 8 : 0); });
+    FillRect(p, cx + 24, 95, cx + 27, 96, coat[0]);  // the cuff
+    const Mask whole = Joined(figure, Joined(left_hand, right_hand));
+    PaintMask(p, Rim(whole), coat[0]);
+    SoftenEdges(p, Grown4(whole));
+
+    // The nut high in the air, its strip of bandage fluttering behind it.
+    const XY nut{92, 44};
     Mask strip(w, h);
-    DrawLine(strip, {flying.x - 3, flying.y + 1}, {flying.x - 8, flying.y + 4});
-    DrawLine(strip, {flying.x - 8, flying.y + 4}, {flying.x - 12, flying.y + 3});
-    DrawLine(strip, {flying.x - 4, flying.y + 2}, {flying.x - 8, flying.y + 5});
-    PaintMask(p, Rim(strip), far[1]);
-    PaintMask(p, strip, bandage);
+    for (int i = 0; i < 26; ++i) {
+        static constexpr int kWave[8] = {0, 0, 1, 1, 1, 0, 0, -1};
+        const int x = nut.x - 3 - i, y = nut.y + 3 + i * 2 / 5 + kWave[(i + 2) / 2 % 8];
+        strip.Set(x, y);
+        if (i < 20) strip.Set(x, y + 1);
+    }
+    PaintMaskWith(p, Rim(strip), [&](int x, int y) { return Mix(p, p.Get(x, y), metal[0], 6); });
+    PaintMaskWith(p, strip, [&](int x, int y) { return strip.Get(x, y - 1) ? metal[2] : bandage; });
+    Stamp(p, {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}, nut.x - 3, nut.y - 3, ink);
+    Stamp(p, {".......", "..##...", ".###...", ".##.#..", "...##..", ".......", "......."}, nut.x - 3, nut.y - 3, metal[2]);
+    Stamp(p, {".......", "....#..", "....##.", "#...##.", ".#.###.", "..###..", "......."}, nut.x - 3, nut.y - 3, metal[1]);
+    p.Set(nut.x, nut.y, sky[8]);  // the hole, with the sky through it
+    p.Set(nut.x - 1, nut.y - 1, metal[3]);
+    SoftenEdges(p, Disc(p, nut.x, nut.y, 3, 3));
 }
 
 }  // namespace art
