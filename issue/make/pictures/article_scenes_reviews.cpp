@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "issue/make/pictures/article_paint.h"
@@ -10,125 +12,201 @@ namespace art {
 
 namespace {
 
-// A card of the collectible card game laid on the table: frame, title bar, art window, text box
-// and a cost gem. Returns the art window's corners (inclusive).
+// The printing on the cards: capitals three pixels wide and five high, four to the letter.
+const char* const* TinyGlyph(char c) {
+    static constexpr const char* kLetters[26][5] = {
+        {".#.", "#.#", "###", "#.#", "#.#"}, {"##.", "#.#", "##.", "#.#", "##."}, {".##", "#..", "#..", "#..", ".##"},
+        {"##.", "#.#", "#.#", "#.#", "##."}, {"###", "#..", "##.", "#..", "###"}, {"###", "#..", "##.", "#..", "#.."},
+        {".##", "#..", "#.#", "#.#", ".##"}, {"#.#", "#.#", "###", "#.#", "#.#"}, {"###", ".#.", ".#.", ".#.", "###"},
+        {"..#", "..#", "..#", "#.#", ".#."}, {"#.#", "#.#", "##.", "#.#", "#.#"}, {"#..", "#..", "#..", "#..", "###"},
+        {"#.#", "###", "###", "#.#", "#.#"}, {"##.", "#.#", "#.#", "#.#", "#.#"}, {".#.", "#.#", "#.#", "#.#", ".#."},
+        {"##.", "#.#", "##.", "#..", "#.."}, {".#.", "#.#", "#.#", "##.", ".##"}, {"##.", "#.#", "##.", "#.#", "#.#"},
+        {".##", "#..", ".#.", "..#", "##."}, {"###", ".#.", ".#.", ".#.", ".#."}, {"#.#", "#.#", "#.#", "#.#", "###"},
+        {"#.#", "#.#", "#.#", "#.#", ".#."}, {"#.#", "#.#", "###", "###", "#.#"}, {"#.#", "#.#", ".#.", "#.#", "#.#"},
+        {"#.#", "#.#", ".#.", ".#.", ".#."}, {"###", "..#", ".#.", "#..", "###"}};
+    static constexpr const char* kDigits[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
+        {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
+        {".##", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "##."}};
+    static constexpr const char* kStop[5] = {"...", "...", "...", "...", ".#."};
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    if (c >= '0' && c <= '9') return kDigits[c - '0'];
+    if (c == '.') return kStop;
+    return nullptr;
+}
+
+void Print(PixelPicture& p, std::string_view text, int x, int y, uint8_t colour) {
+    for (char c : text) {
+        if (const char* const* glyph = TinyGlyph(c))
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 3; ++column)
+                    if (glyph[row][column] == '#') p.Set(x + column, y + row, colour);
+        x += 4;
+    }
+}
+
+// A card of the collectible card game laid on the table: frame, title bar with the cost in a
+// circle, art window, type line and a text box with its rules. Returns the art window's corners
+// (inclusive).
 struct Window {
     int x1, y1, x2, y2;
 };
 
-Window DrawCard(PixelPicture& p, int x, int y, Tones frame, Tones parchment, uint8_t ink, uint8_t gem, int cost) {
-    const int w = 64, h = 90;
-    Mask card(p.width, p.height);
-    FillBox(card, x, y, x + w - 1, y + h - 1);
-    // A shadow on the table first.
-    for (int yy = y + 3; yy < y + h + 3; ++yy)
-        for (int xx = x + 3; xx < x + w + 3; ++xx)
-            if (!card.Get(xx, yy) && (xx + yy) % 2 == 0) p.Set(xx, yy, ink);
+constexpr int kCardWidth = 62, kCardHeight = 86;
+
+struct CardFace {
+    const char* title;
+    const char* type;
+    const char* rules[3];
+    int cost;
+};
+
+Window DrawCard(PixelPicture& p, int x, int y, Ramp frame, Ramp parchment, uint8_t ink, Ramp gem, const CardFace& face) {
+    const int w = kCardWidth, h = kCardHeight;
+    const Mask card = Box(p, x, y, x + w - 1, y + h - 1);
+    CastShadow(p, Without(Moved(Grown4(card), 2, 3), card), 8);
     ShadeMask(p, card, frame, [&](int px, int py) {
         const int edge = std::min({px - x, x + w - 1 - px, py - y, y + h - 1 - py});
-        return (edge == 1 ? 3 : edge == 0 ? 1 : 2) * kLevel + ((px + py) % 7 == 0 ? 6 : 0);
+        const int bevel = px - x < 2 || py - y < 2 ? 12 : x + w - 1 - px < 2 || y + h - 1 - py < 2 ? -10 : 0;
+        return 2 * kLevel + bevel - (px - x + py - y) / 12 + (edge > 2 ? (Noise(px * 3, py * 3, 4, 91) - 128) / 12 : 0);
     });
     Outline(p, card, ink);
-    // Title bar and text box on parchment, lines of text in the box.
-    FillRect(p, x + 5, y + 4, x + w - 6, y + 10, parchment[2]);
-    FillRect(p, x + 7, y + 6, x + 7 + 16 + cost * 3, y + 8, parchment[0]);
-    FillRect(p, x + 5, y + 59, x + w - 6, y + h - 6, parchment[2]);
-    for (int line = 0; line < 4; ++line)
-        FillRect(p, x + 8, y + 62 + line * 5, x + w - 10 - (line == 3 ? 18 : (line * 7) % 9), y + 62 + line * 5, parchment[0]);
-    // The cost in a gem at the top right.
-    Mask stone(p.width, p.height);
-    FillDisc(stone, x + w - 8, y + 7, 4, 4);
-    PaintMask(p, stone, gem);
-    Outline(p, stone, ink);
-    for (int i = 0; i < cost; ++i) p.Set(x + w - 10 + i * 2, y + 7, parchment[3]);
-    const Window art{x + 5, y + 13, x + w - 6, y + 55};
+    const auto panel = [&](int x1, int y1, int x2, int y2, int level) {
+        ShadeMask(p, Box(p, x1, y1, x2, y2), parchment, [&](int px, int py) {
+            return level + (Fractal(px, py, 6, 2, 17) - 128) / 8 - (px - x1) / 16;
+        });
+        FillRect(p, x1, y1 - 1, x2, y1 - 1, frame[0]);
+        FillRect(p, x1 - 1, y1, x1 - 1, y2, frame[0]);
+    };
+    panel(x + 4, y + 4, x + w - 5, y + 11, 3 * kLevel - 4);
+    Print(p, face.title, x + 6, y + 6, ink);
+    // The cost, a numeral in a gem at the end of the title bar.
+    const Mask stone = Disc(p, x + w - 10, y + 7, 4, 4);
+    ShadeMask(p, stone, gem, [&](int px, int py) { return 3 * kLevel - Distance(px - (x + w - 12), py - (y + 5)) * 5; });
+    PaintMask(p, Rim(stone), ink);
+    Print(p, std::string(1, static_cast<char>('0' + face.cost)), x + w - 11, y + 5, ink);
+    const Window art{x + 5, y + 14, x + w - 6, y + 50};
     FillRect(p, art.x1 - 1, art.y1 - 1, art.x2 + 1, art.y2 + 1, ink);
+    panel(x + 4, y + 53, x + w - 5, y + 59, 3 * kLevel - 8);
+    Print(p, face.type, x + 6, y + 54, ink);
+    panel(x + 4, y + 62, x + w - 5, y + h - 5, 3 * kLevel + 4);
+    for (int line = 0; line < 3; ++line) Print(p, face.rules[line], x + 6, y + 64 + line * 6, frame[0]);
     return art;
 }
-
 }  // namespace
 
-// Three cards of the new Planes expansion of the card game, dealt across the club table: a
-// plane that changes the rules of the game, the fire elemental whose art is the set's finest,
-// and a demon that will eat its owner's creatures.
+// Three cards of the new Planes expansion of the card game, dealt across the club table under
+// the lamp: a plane that changes the rules of the game, the fire elemental whose art is the
+// set's finest, and a demon that will eat its owner's creatures.
 void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x060406);
-    const Tones felt = p.AddRamp({0x061410, 0x0C2218, 0x143222, 0x1E4430});
-    const Tones parchment = p.AddRamp({0x6A5A40, 0xA89070, 0xE0D0A8, 0xFFF8E0});
-    const Tones bronze = p.AddRamp({0x2A1A0A, 0x6A4418, 0xA87030, 0xE0B060});
-    const Tones crimson = p.AddRamp({0x2A0608, 0x5A0E12, 0x8A1C1C, 0xC8403A});
-    const Tones violet = p.AddRamp({0x140A22, 0x2E1648, 0x52307A, 0x8060B8});
-    const Tones fire = p.AddRamp({0x3A0604, 0x7A1404, 0xC03A08, 0xF07A18, 0xFFC040, 0xFFF6C0});
-    const Tones astral = p.AddRamp({0x06081E, 0x142A5A, 0x2A5AA0, 0x6AA0E0, 0xD0F0FF});
-    const Tones demon = p.AddRamp({0x100408, 0x2E0A14, 0x5A1424, 0x8A2A34});
-    const uint8_t green_gem = p.AddColour(0x30C060), red_gem = p.AddColour(0xF03020), violet_gem = p.AddColour(0xB070F0);
+    const uint8_t ink = p.AddColour(0x080608);
+    const Ramp felt = AddFineRamp(p, 2, {0x04100C, 0x0A2016, 0x143422, 0x24503A});
+    const Ramp parchment = AddFineRamp(p, 2, {0x7A6848, 0xB09A74, 0xDCCCA4, 0xF8F0D4});
+    const Ramp bronze = AddFineRamp(p, 2, {0x2A1A0A, 0x6A4418, 0xA87030, 0xE8BC68});
+    const Ramp crimson = AddFineRamp(p, 2, {0x2A0608, 0x601014, 0x982424, 0xD85444});
+    const Ramp violet = AddFineRamp(p, 2, {0x140A22, 0x32184C, 0x583480, 0x8C6CC4});
+    const Ramp fire = AddFineRamp(p, 2, {0x100404, 0x4A0A04, 0x9A2006, 0xE05A0C, 0xFFA830, 0xFFF0B0});
+    const Ramp astral = AddFineRamp(p, 2, {0x04061A, 0x142A5A, 0x2A5AA0, 0x6AA4E4, 0xE0F6FF});
+    const Ramp demon = AddFineRamp(p, 1, {0x140408, 0x360A16, 0x621626, 0x943040});
+    const Ramp green_gem = AddFineRamp(p, 1, {0x0C4A20, 0x30A058, 0xA0F0B8});
 
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.Set(x, y, Shade(felt, kLevel + (Fractal(x, y, 8, 2, r.seed) - 128) / 10 + LightAt(x, y, 60, 90, 120, kLevel + 8), x, y));
+    // The felt, lit by the lamp over the table.
+    ShadeMask(p, Everything(p), felt, [&](int x, int y) {
+        return kLevel - 4 + (Fractal(x, y, 6, 2, r.seed) - 128) / 10 + LightAt(x, y, 60, 80, 150, 2 * kLevel);
+    });
 
-    // The plane: a whirl of the astral plane, stars, a doorway of light.
-    const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, 3);
+    // The plane: the astral sea turning round a doorway of light, stars in it.
+    const CardFace plane_face{"ASTRAL SEA", "PLANE", {"EACH PLAYER", "DRAWS TWO", "EXTRA CARDS."}, 3};
+    const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, plane_face);
     const int pcx = (plane.x1 + plane.x2) / 2, pcy = (plane.y1 + plane.y2) / 2;
-    for (int y = plane.y1; y <= plane.y2; ++y)
-        for (int x = plane.x1; x <= plane.x2; ++x) {
-            const int d = Distance((x - pcx) * 2, (y - pcy) * 3);
-            const int arm = (d / 2 + ((x - pcx) * 3 > (y - pcy) * 4 ? 6 : 0) + ((x - pcx) * 2 < -(y - pcy) * 3 ? 3 : 0)) % 9;
-            p.Set(x, y, Shade(astral, 4 * kLevel - d / 2 + (arm < 3 ? 12 : 0), x, y));
-        }
+    ShadeMask(p, Box(p, plane.x1, plane.y1, plane.x2, plane.y2), astral, [&](int x, int y) {
+        const int d = Distance((x - pcx) * 2, (y - pcy) * 3);
+        // Spiral arms: the angle round the centre, read off from where the pixel lies.
+        const int turn = (x - pcx) * 3 > (y - pcy) * 4 ? 10 : (x - pcx) * 2 < -(y - pcy) * 3 ? 5 : 0;
+        const int arm = (d / 3 + turn) % 10;
+        return 4 * kLevel + 8 - d / 2 + (arm < 4 ? 10 : -4) + (Noise(x * 2, y * 2, 6, r.seed + 3) - 128) / 10;
+    });
     Dice dice(r.seed);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 18; ++i) {
         const int x = dice.Between(plane.x1, plane.x2), y = dice.Between(plane.y1, plane.y2);  // in this order
-        p.Set(x, y, astral[4]);
+        p.Set(x, y, i % 3 ? astral[3] : astral[4]);
     }
 
-    // The fire elemental: a body of flame with arms raised, on a scorched field.
-    const Window elemental = DrawCard(p, 36, 56, crimson, parchment, ink, red_gem, 5);
-    for (int y = elemental.y1; y <= elemental.y2; ++y)
-        for (int x = elemental.x1; x <= elemental.x2; ++x) p.Set(x, y, Shade(fire, kLevel / 2 + (y - elemental.y1) / 3 + (Fractal(x, y, 8, 2, r.seed + 1) - 128) / 10, x, y));
-    const int ex = (elemental.x1 + elemental.x2) / 2;
-    Mask flames(w, h);
-    const XY body[] = {{ex, elemental.y1 + 4}, {ex + 6, elemental.y1 + 14}, {ex + 8, elemental.y1 + 22}, {ex + 18, elemental.y1 + 8},
-                       {ex + 16, elemental.y1 + 20}, {ex + 10, elemental.y1 + 30}, {ex + 12, elemental.y2}, {ex - 12, elemental.y2},
-                       {ex - 10, elemental.y1 + 30}, {ex - 16, elemental.y1 + 20}, {ex - 18, elemental.y1 + 6}, {ex - 8, elemental.y1 + 22},
-                       {ex - 6, elemental.y1 + 12}};
-    FillPolygon(flames, body);
-    ShadeMask(p, flames, fire, [&](int x, int y) { return 5 * kLevel - Distance(x - ex, (y - elemental.y1 - 24) * 2) / 2 + (Noise(x * 3, y * 2, 6, r.seed) - 128) / 8; });
-    PaintMask(p, Rim(flames), fire[2]);
-    FillRect(p, ex - 4, elemental.y1 + 15, ex - 3, elemental.y1 + 16, ink);
-    FillRect(p, ex + 3, elemental.y1 + 15, ex + 4, elemental.y1 + 16, ink);
-    FillRect(p, ex - 2, elemental.y1 + 20, ex + 2, elemental.y1 + 20, fire[1]);
+    // The fire elemental: a body of flame with its arms flung up, tongues licking off it.
+    const CardFace fire_face{"ELEMENTAL", "CREATURE", {"FLYING.", "DEALS 3 FIRE", "TO A TARGET."}, 5};
+    const Ramp red_gem = AddFineRamp(p, 1, {0x5A0808, 0xD02A18, 0xFFB090});
+    const Window blaze = DrawCard(p, 37, 56, crimson, parchment, ink, red_gem, fire_face);
+    const int ex = (blaze.x1 + blaze.x2) / 2, top = blaze.y1;
+    Mask body(w, h);
+    FillDisc(body, ex, top + 11, 4, 5);
+    FillPolygon(body, std::vector<XY>{{ex - 8, top + 17}, {ex + 9, top + 17}, {ex + 6, top + 27}, {ex + 3, top + 34},
+                                      {ex + 1, blaze.y2 + 1}, {ex - 4, top + 32}, {ex - 6, top + 27}});
+    DrawThick(body, {ex - 7, top + 18}, {ex - 13, top + 12}, 4);
+    DrawThick(body, {ex - 13, top + 12}, {ex - 16, top + 3}, 3);
+    DrawThick(body, {ex + 8, top + 18}, {ex + 14, top + 13}, 4);
+    DrawThick(body, {ex + 14, top + 13}, {ex + 18, top + 4}, 3);
+    // Heat: the body blurred, then carried upwards by tongues of uneven length.
+    std::vector<int> heat(static_cast<std::size_t>(w) * h, 0);
+    const auto at = [&](int x, int y) -> int& { return heat[static_cast<std::size_t>(y) * w + x]; };
+    for (int y = blaze.y1; y <= blaze.y2; ++y)
+        for (int x = blaze.x1; x <= blaze.x2; ++x) {
+            int sum = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) sum += body.Get(x + dx, y + dy) ? 5 : 0;
+            at(x, y) = sum;  // up to 245
+        }
+    ShadeMask(p, Box(p, blaze.x1, blaze.y1, blaze.x2, blaze.y2), fire, [&](int x, int y) {
+        const int tongue = Noise(x * 6, y * 2 + 400, 12, r.seed + 1);  // tall cells: flames rise in columns
+        const int lift = tongue * 16 / 256;
+        int hot = 0;
+        for (int k = 0; k <= lift; ++k) {
+            const int sway = (Noise(x, (y + k) * 3, 10, r.seed + 3) - 128) / 40;
+            if (y + k <= blaze.y2 && x + sway >= blaze.x1 && x + sway <= blaze.x2)
+                hot = std::max(hot, at(x + sway, y + k) - k * 9);
+        }
+        hot -= (255 - Noise(x * 3, y * 2, 5, r.seed + 2)) / 4;
+        const int floor = (y - blaze.y2 + 8) * 20 - (255 - tongue) / 3;  // the ground burns under it
+        return std::max({hot, floor, 0}) * 5 * kLevel / 210 + (blaze.y2 - y) / 16;
+    });
+    // Eyes: slits of a cooler red in the white heat.
+    Stamp(p, {"##...##", ".##.##."}, ex - 3, top + 10, fire[2]);
 
     // The demon: horns, burning eyes, wings spread in the dark.
-    const Window fiend = DrawCard(p, 68, 108, violet, parchment, ink, violet_gem, 7);
-    for (int y = fiend.y1; y <= fiend.y2; ++y)
-        for (int x = fiend.x1; x <= fiend.x2; ++x) p.Set(x, y, Shade(violet, kLevel / 2 + LightAt(x, y, (fiend.x1 + fiend.x2) / 2, fiend.y2, 40, kLevel + 8), x, y));
-    const int dx = (fiend.x1 + fiend.x2) / 2, dy = fiend.y1 + 18;
+    const CardFace fiend_face{"PIT FIEND", "DEMON", {"AT UPKEEP", "SACRIFICE A", "CREATURE."}, 7};
+    const Ramp violet_gem = AddFineRamp(p, 1, {0x2A104A, 0x8A50D0, 0xE0C8FF});
+    const Window fiend = DrawCard(p, 70, 108, violet, parchment, ink, violet_gem, fiend_face);
+    const Mask art = Box(p, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
+    const int dx = (fiend.x1 + fiend.x2) / 2, dy = fiend.y1 + 16;
+    ShadeMask(p, art, violet, [&](int x, int y) {
+        return kLevel / 2 + LightAt(x, y, dx, fiend.y2 + 4, 44, 2 * kLevel) + (Fractal(x, y, 8, 2, r.seed + 6) - 128) / 10;
+    });
     Mask wings(w, h);
-    const XY left_wing[] = {{dx - 4, dy + 4}, {dx - 24, dy - 14}, {dx - 20, dy + 2}, {dx - 26, dy + 4}, {dx - 18, dy + 12}, {dx - 22, dy + 18}, {dx - 6, dy + 14}};
-    const XY right_wing[] = {{dx + 4, dy + 4}, {dx + 24, dy - 14}, {dx + 20, dy + 2}, {dx + 26, dy + 4}, {dx + 18, dy + 12}, {dx + 22, dy + 18}, {dx + 6, dy + 14}};
-    FillPolygon(wings, left_wing);
-    FillPolygon(wings, right_wing);
-    ShadeMask(p, Intersected(wings, [&] {
-                  Mask art(w, h);
-                  FillBox(art, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
-                  return art;
-              }()),
-              demon, [&](int x, int y) { return kLevel + ((std::abs(x - dx) + y) % 6 == 0 ? 16 : 0); });
+    FillPolygon(wings, std::vector<XY>{{dx - 4, dy + 4}, {dx - 22, dy - 12}, {dx - 19, dy + 1}, {dx - 25, dy + 4},
+                                       {dx - 17, dy + 11}, {dx - 21, dy + 18}, {dx - 6, dy + 14}});
+    FillPolygon(wings, std::vector<XY>{{dx + 4, dy + 4}, {dx + 22, dy - 12}, {dx + 19, dy + 1}, {dx + 25, dy + 4},
+                                       {dx + 17, dy + 11}, {dx + 21, dy + 18}, {dx + 6, dy + 14}});
+    wings = Intersected(wings, art);
+    ShadeMask(p, wings, demon, [&](int x, int y) {
+        const int rib = (std::abs(x - dx) * 2 + (y - dy) * 3) % 11 == 0 ? 12 : 0;  // the bones of the wing
+        return kLevel + 4 + rib - std::abs(x - dx) / 5 + (y < dy ? 6 : 0);
+    });
     Mask head(w, h);
-    FillDisc(head, dx, dy, 6, 7);
-    FillBox(head, dx - 8, dy + 7, dx + 8, fiend.y2);
-    const XY left_horn[] = {{dx - 5, dy - 4}, {dx - 12, dy - 14}, {dx - 3, dy - 7}};
-    const XY right_horn[] = {{dx + 5, dy - 4}, {dx + 12, dy - 14}, {dx + 3, dy - 7}};
+    FillDisc(head, dx, dy, 5, 6);
+    FillPolygon(head, std::vector<XY>{{dx - 9, dy + 7}, {dx + 9, dy + 7}, {dx + 11, fiend.y2 + 1}, {dx - 11, fiend.y2 + 1}});
+    head = Intersected(head, art);
     Mask horns(w, h);
-    FillPolygon(horns, left_horn);
-    FillPolygon(horns, right_horn);
-    ShadeMask(p, head, demon, [&](int x, int y) { return 2 * kLevel + (x < dx ? 10 : -6) - (y > dy + 7 ? 8 : 0); });
-    PaintMask(p, horns, parchment[1]);
-    Outline(p, Joined(Joined(head, horns), wings), ink);
-    FillRect(p, dx - 3, dy - 1, dx - 2, dy, fire[4]);
-    FillRect(p, dx + 2, dy - 1, dx + 3, dy, fire[4]);
+    FillPolygon(horns, std::vector<XY>{{dx - 5, dy - 3}, {dx - 11, dy - 13}, {dx - 2, dy - 6}});
+    FillPolygon(horns, std::vector<XY>{{dx + 5, dy - 3}, {dx + 11, dy - 13}, {dx + 2, dy - 6}});
+    const Spans head_spans = RowSpans(head);
+    ShadeMask(p, head, demon, [&](int x, int y) { return 2 * kLevel - Across(head_spans, x, y) / 2 - (y > dy + 7 ? 6 : 0) + (y > fiend.y2 - 6 ? 8 : 0); });
+    ShadeMask(p, horns, parchment, [&](int x, int y) { return kLevel + (x < dx ? 10 : 0) + (dy - y) / 2; });
+    const Mask whole = Joined(Joined(head, horns), wings);
+    PaintMask(p, Intersected(Rim(whole), art), ink);
+    SoftenEdges(p, Grown4(whole));
+    FillRect(p, dx - 3, dy - 1, dx - 2, dy, fire[8]);
+    FillRect(p, dx + 2, dy - 1, dx + 3, dy, fire[8]);
     Stamp(p, {"#.#.#.#"}, dx - 3, dy + 4, parchment[3]);  // teeth
 }
 
