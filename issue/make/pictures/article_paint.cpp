@@ -209,3 +209,12 @@ int Across(const Spans& spans, int x, int y) {
 }
 
 }  // namespace art
+
+namespace art {
+
+uint8_t Lit(const PixelPicture& picture, uint8_t colour, uint32_t light, int strength) {
+    const Rgb c = RgbOf(picture, colour), l = Split(light);
+    return Nearest(picture, Join({c.r + l.r * strength / 256, c.g + l.g * strength / 256, c.b + l.b * strength / 256}));
+}
+
+}  // namespace art

@@ -72,3 +72,26 @@ Spans RowSpans(const Mask& shape);
 int Across(const Spans& spans, int x, int y);
 
 }  // namespace art
+
+namespace art {
+
+// Light falling on what is already painted: each pixel of the mask takes the palette colour
+// nearest to its own plus `strength(x, y)` 256ths of the light's colour, scattered a little so
+// that a smooth fall-off does not band.
+template <typename StrengthAt>
+void AddLight(PixelPicture& picture, const Mask& mask, uint32_t light, StrengthAt strength);
+uint8_t Lit(const PixelPicture& picture, uint8_t colour, uint32_t light, int strength);
+
+template <typename StrengthAt>
+void AddLight(PixelPicture& picture, const Mask& mask, uint32_t light, StrengthAt strength) {
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (mask.Get(x, y)) {
+                const int s = strength(x, y);
+                if (s <= 0) continue;
+                const int jitter = static_cast<int>(Hash(x, y, 0x11647u) % 17) - 8;
+                picture.Set(x, y, Lit(picture, picture.Get(x, y), light, s + jitter * s / 64));
+            }
+}
+
+}  // namespace art

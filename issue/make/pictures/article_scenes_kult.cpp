@@ -2,31 +2,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
 namespace art {
 
 namespace {
-
-// A vertical gradient through a ramp between rows y1 and y2, dithered.
-void Gradient(PixelPicture& p, Tones tones, int y1, int y2, int from, int to) {
-    for (int y = std::max(0, y1); y <= std::min(y2, p.height - 1); ++y) {
-        const int level = from + (to - from) * (y - y1) / std::max(1, y2 - y1);
-        for (int x = 0; x < p.width; ++x) p.Set(x, y, Shade(tones, level, x, y));
-    }
-}
-
-// Rows of windows on a block of flats: most dark, a few lit.
-void Windows(PixelPicture& p, int x1, int y1, int x2, int y2, int step_x, int step_y, uint8_t dark,
-             uint8_t lit, uint8_t frame, uint32_t seed, int lit_in_16) {
-    for (int y = y1; y + 4 < y2; y += step_y)
-        for (int x = x1; x + 3 < x2; x += step_x) {
-            const bool on = static_cast<int>(Hash(x, y, seed) % 16) < lit_in_16;
-            FillRect(p, x, y, x + 3, y + 4, on ? lit : dark);
-            if (on) FillRect(p, x, y + 2, x + 3, y + 2, frame);
-        }
-}
 
 }  // namespace
 
@@ -35,29 +17,71 @@ void Windows(PixelPicture& p, int x1, int y1, int x2, int y2, int step_x, int st
 void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060408);
-    const Tones sky = p.AddRamp({0x2A2050, 0x5A3A6A, 0xA05A6A, 0xE08A6A, 0xF8C08A});
-    const Tones concrete = p.AddRamp({0x2A2A34, 0x44444E, 0x62606A, 0x86828A});
-    const uint8_t window_dark = p.AddColour(0x1A1A2A), window_lit = p.AddColour(0xF8D880), window_bar = p.AddColour(0xB08A40);
-    const Tones street = p.AddRamp({0x141418, 0x24242C, 0x383842});
-    const Tones lamp = p.AddRamp({0xB06A20, 0xF8B040, 0xFFF0B0});
-    const Tones backing = p.AddRamp({0x5A544C, 0x8E887A, 0xC8C0AE, 0xEEE8D8});
-    const Tones void_tones = p.AddRamp({0x040204, 0x12040A, 0x280810, 0x4A0E14, 0x7A1A1A});
-    const Tones iron = p.AddRamp({0x101014, 0x2A2A32, 0x54545E, 0x9090A0});
-    const Tones eye = p.AddRamp({0x5A0A0A, 0xC02818, 0xF8A030, 0xFFF4C0});
+    const Ramp sky = AddFineRamp(p, 3, {0x2A2050, 0x5A3A6A, 0xA05A6A, 0xE08A6A, 0xF8C08A});
+    const Ramp concrete = AddFineRamp(p, 2, {0x24242E, 0x3C3C48, 0x5A5864, 0x807C86});
+    const Ramp glass = AddFineRamp(p, 1, {0x141628, 0x2C2C48});
+    const Ramp warm = AddFineRamp(p, 1, {0xA86A28, 0xF0C060, 0xFFEAA8});
+    const Ramp tv = AddFineRamp(p, 1, {0x3A5A9A, 0x8AB0E8});
+    const uint8_t curtain = p.AddColour(0xC04A30);
+    const Ramp street = AddFineRamp(p, 2, {0x121216, 0x22222A, 0x36363F});
+    const Ramp lamp = AddFineRamp(p, 2, {0xB06A20, 0xF8B040, 0xFFF0B0});
+    const Ramp backing = AddFineRamp(p, 2, {0x5A544C, 0x8E887A, 0xC8C0AE, 0xEEE8D8});
+    const Ramp void_tones = AddFineRamp(p, 2, {0x040204, 0x12040A, 0x280810, 0x4A0E14, 0x7A1A1A});
+    const Ramp iron = AddFineRamp(p, 1, {0x101014, 0x2A2A32, 0x54545E, 0x9090A0});
+    const Ramp eye = AddFineRamp(p, 2, {0x5A0A0A, 0xC02818, 0xF8A030, 0xFFF4C0});
 
-    // The set: sky, two blocks of flats, a street lamp, the road.
-    Gradient(p, sky, 0, 110, 0, 4 * kLevel);
-    const int ground = 132;
-    Mask blocks(w, h);
-    FillBox(blocks, 4, 34, 70, ground);
-    FillBox(blocks, 78, 56, 146, ground);
-    ShadeMask(p, blocks, concrete, [&](int x, int y) {
-        int level = kLevel + 8 + ((y - 34) % 12 == 0 ? -8 : 0) + (x < 70 && x > 62 ? -6 : 0);
-        if (x == 4 || x == 78) level += 10;
-        return level;
+    // The set: a dusk sky, two blocks of flats lit from the sunset on the left, a street lamp.
+    ShadeMask(p, Box(p, 0, 0, w - 1, 120), sky, [&](int x, int y) {
+        return y * 4 * kLevel / 112 + (Fractal(x, y * 3, 40, 3, r.seed + 9) - 128) / 8 - x / 24;
     });
-    Windows(p, 8, 38, 66, ground - 10, 7, 12, window_dark, window_lit, window_bar, r.seed, 4);
-    Windows(p, 82, 60, 144, ground - 10, 7, 12, window_dark, window_lit, window_bar, r.seed + 1, 3);
+    const int ground = 132;
+    struct Block {
+        int x1, top, x2, side;  // the front face x1..x2, the side face x2+1..side
+        int floors_from;
+    };
+    const Block blocks[] = {{4, 34, 62, 70, 0}, {80, 56, 140, 146, 1}};
+    Dice lights(r.seed + 20);
+    for (const Block& b : blocks) {
+        const Mask front = Box(p, b.x1, b.top, b.x2, ground);
+        const Mask side = Polygon(p, {{b.x2 + 1, b.top}, {b.side + 1, b.top + 3}, {b.side + 1, ground + 1}, {b.x2 + 1, ground + 1}});
+        // Panels a storey high, their joints a shade darker, the sunset warming the upper floors.
+        ShadeMask(p, front, concrete, [&](int x, int y) {
+            const int joint = (y - b.top) % 11 == 0 || (x - b.x1) % 15 == 0 ? -7 : 0;
+            return 2 * kLevel - 2 + joint - (y - b.top) / 12 + (b.x2 - x) / 16 + (Fractal(x, y, 8, 2, r.seed + 4) - 128) / 14;
+        });
+        ShadeMask(p, side, concrete, [&](int x, int y) { return kLevel / 2 + (y - b.top) / 30 + (x - b.x2) / 4; });
+        FillRect(p, b.x1, b.top, b.x2, b.top, concrete[3]);  // the roof's edge catches the last light
+        // Windows, two to a panel: dark glass showing the sky, curtains drawn, lamps and
+        // television light; the odd one on the upper floors still gold with the sunset.
+        for (int y = b.top + 3, floor = 0; y + 7 < ground - 4; y += 11, ++floor)
+            for (int x = b.x1 + 3; x + 4 < b.x2; x += 15)
+                for (int pane = 0; pane < 2; ++pane) {
+                    const int wx = x + pane * 7;
+                    const int kind = lights.Between(0, 15);
+                    const int tall = pane == 1 && (floor + b.floors_from) % 2 == 0 ? 7 : 5;  // the balcony door
+                    for (int yy = y; yy < y + tall; ++yy)
+                        for (int xx = wx; xx < wx + 4; ++xx) {
+                            const int v = yy - y;
+                            uint8_t c;
+                            if (kind < 8) c = Shade(glass, v * 16 / tall + (xx - wx == 0 ? 6 : 0), xx, yy);
+                            else if (kind < 10) c = xx - wx < 1 + (kind & 1) ? curtain : Shade(warm, kLevel + 8 - v * 2, xx, yy);
+                            else if (kind < 12) c = Shade(tv, kLevel - v * 3 + (Hash(xx, floor, r.seed) % 5 == 0 ? 6 : 0), xx, yy);
+                            else if (kind < 14) c = Shade(warm, 2 * kLevel - v * 3, xx, yy);
+                            else c = v < 2 ? curtain : Shade(warm, kLevel - 2, xx, yy);
+                            p.Set(xx, yy, c);
+                        }
+                    FillRect(p, wx, y + tall, wx + 3, y + tall, concrete[0]);  // the sill's shadow
+                }
+        // A balcony slab and railing in front of every other floor of the second block.
+        if (b.floors_from == 1)
+            for (int y = b.top + 10; y < ground - 4; y += 22)
+                for (int x = b.x1 + 9; x + 8 < b.x2; x += 15) {
+                    FillRect(p, x, y - 3, x + 8, y - 1, concrete[1]);
+                    FillRect(p, x, y - 3, x + 8, y - 3, concrete[3]);
+                    FillRect(p, x, y, x + 8, y, concrete[0]);
+                }
+        Outline(p, Joined(front, side), ink);
+    }
     // Antennas on the roof.
     Mask antennas(w, h);
     DrawLine(antennas, {20, 34}, {20, 20});
@@ -66,25 +90,27 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     DrawLine(antennas, {50, 34}, {50, 24});
     DrawLine(antennas, {45, 26}, {55, 26});
     PaintMask(p, antennas, ink);
-    Outline(p, blocks, ink);
-    for (int y = ground; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int level = kLevel + (y - ground) / 3 + LightAt(x, y, 36, ground + 12, 40, kLevel, 2);
-            if (y == ground) level = 0;
-            if (y > 150 && (x + 3 * (y - 150)) % 24 < 10 && y < 153) level = 2 * kLevel;  // a lane line
-            p.Set(x, y, Shade(street, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, ground, w - 1, h - 1), street, [&](int x, int y) {
+        int level = kLevel + (y - ground) / 3;
+        if (y == ground) level = 0;
+        if (y > 150 && (x + 3 * (y - 150)) % 24 < 10 && y < 153) level = 2 * kLevel;  // a lane line
+        return level;
+    });
     Mask post(w, h);
     FillBox(post, 35, 80, 36, ground + 4);
     DrawLine(post, {36, 80}, {44, 76});
     FillBox(post, 42, 76, 48, 78);
+    // The lamp's light: a cone through the dusk air and a pool on the pavement, brightest
+    // under the bulb and fading out, laid over what is already there.
+    const Mask cone = Polygon(p, {{42, 80}, {49, 80}, {62, ground + 1}, {22, ground + 1}});
+    AddLight(p, cone, 0xF8B040, [&](int x, int y) {
+        const int across = std::abs(x - 45) * 64 / (4 + (y - 80) * 2 / 3);
+        return std::max(0, 70 - (y - 80) - across / 3);
+    });
+    AddLight(p, Box(p, 0, ground, w - 1, h - 1), 0xF8B040, [&](int x, int y) { return LightAt(x, y, 42, ground + 8, 44, 110, 3); });
     PaintMask(p, post, ink);
-    Mask bulb(w, h);
-    FillBox(bulb, 43, 79, 47, 80);
-    PaintMask(p, bulb, lamp[2]);
-    for (int y = 81; y < ground; ++y)
-        for (int x = 38 - (y - 81) / 3; x <= 52 + (y - 81) / 3; ++x)
-            if (Bayer(x, y) < 3 - (y - 81) / 20 && !post.Get(x, y)) p.Set(x, y, lamp[(y < 96) ? 1 : 0]);
+    FillRect(p, 43, 79, 47, 80, lamp[2]);
+    AddLight(p, Disc(p, 45, 80, 9, 7), 0xFFE0A0, [&](int x, int y) { return 120 - Distance(x - 45, (y - 80) * 3 / 2) * 13; });
 
     // The tear: a ragged edge down the right of the picture, the set's paper curling back.
     Dice dice(r.seed);
