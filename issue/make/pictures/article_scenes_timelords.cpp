@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <span>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -323,24 +324,22 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
 void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0A0608);
-    const Tones wood = p.AddRamp({0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
-    const Tones cover = p.AddRamp({0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
-    const Tones gold = p.AddRamp({0x6A4410, 0xC08A2A, 0xFFE080});
-    const Tones paper = p.AddRamp({0x8A8070, 0xBEB4A0, 0xE6DECA, 0xFFFAEE});
-    const Tones ivory = p.AddRamp({0x9A8C70, 0xD8CCB0, 0xFFF8E8});
-    const Tones pencil = p.AddRamp({0xA06A10, 0xE8B830, 0xFFE070});
+    const Ramp wood = AddFineRamp(p, 2, {0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
+    const Ramp cover = AddFineRamp(p, 2, {0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
+    const Ramp gold = AddFineRamp(p, 2, {0x6A4410, 0xC08A2A, 0xFFE080});
+    const Ramp paper = AddFineRamp(p, 2, {0x8A8070, 0xBEB4A0, 0xE6DECA, 0xFFFAEE});
+    const Ramp ivory = AddFineRamp(p, 2, {0x9A8C70, 0xD8CCB0, 0xFFF8E8});
+    const Ramp pencil = AddFineRamp(p, 1, {0xA06A10, 0xE8B830, 0xFFE070});
     const uint8_t graphite = p.AddColour(0x3A3A40);
-    const uint8_t sticker[6][2] = {{p.AddColour(0x9A1010), p.AddColour(0xE03A2A)}, {p.AddColour(0x0A6A2A), p.AddColour(0x30B050)},
-                                   {p.AddColour(0x12307A), p.AddColour(0x3A6AD0)}, {p.AddColour(0xB09A10), p.AddColour(0xF8E040)},
-                                   {p.AddColour(0xB0B0B0), p.AddColour(0xF8F8F8)}, {p.AddColour(0xB0500A), p.AddColour(0xF89030)}};
+    const Ramp sticker[6] = {AddFineRamp(p, 1, {0x6A0A0A, 0xB01A16, 0xE8402E}), AddFineRamp(p, 1, {0x064A1E, 0x0E8036, 0x34B856}),
+                             AddFineRamp(p, 1, {0x0C2058, 0x1A409A, 0x4272DA}), AddFineRamp(p, 1, {0x806E08, 0xC8B016, 0xF8E444}),
+                             AddFineRamp(p, 1, {0x8A8A8A, 0xC8C8C8, 0xFCFCFC}), AddFineRamp(p, 1, {0x803806, 0xC8600C, 0xFC9834})};
 
     // The table under the lamp.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.Set(x, y, Shade(wood, WoodLevel(x, y, 22, r.seed) - kLevel / 2 + LightAt(x, y, 140, 80, 200, 2 * kLevel), x, y));
+    ShadeMask(p, Everything(p), wood, [&](int x, int y) { return WoodLevel(x, y, 22, r.seed) - kLevel / 2 + LightAt(x, y, 140, 80, 200, 2 * kLevel); });
 
     const auto shadow = [&](const Mask& m, int dx, int dy) {
-        PaintMaskWith(p, Without(Moved(m, dx, dy), m), [&](int x, int y) { return Shade(wood, 4, x, y); });
+        CastShadow(p, Without(Moved(m, dx, dy), m), 9);
     };
     // The book, a little askew: a dark blue cover, a gold hourglass, gilt rules, page edges.
     Mask book(w, h);
@@ -427,27 +426,42 @@ void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     PaintMask(p, lead, graphite);
     Outline(p, Joined(wood_part, tip), ink);
 
-    // The Rubik's cube, turned halfway through a move.
-    const XY top_face = {232, 14};
-    const int s = 8;  // sticker size
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            // Top face: a rhombus grid; left and right faces below it.
-            const XY t0{top_face.x + (j - i) * s, top_face.y + (i + j) * s / 2};
-            const XY top_cell[] = {{t0.x, t0.y}, {t0.x + s, t0.y + s / 2}, {t0.x, t0.y + s}, {t0.x - s, t0.y + s / 2}};
-            const XY l0{top_face.x - 3 * s + j * s, top_face.y + 3 * s / 2 + j * s / 2 + i * s};
-            const XY left_cell[] = {{l0.x, l0.y}, {l0.x + s, l0.y + s / 2}, {l0.x + s, l0.y + s / 2 + s}, {l0.x, l0.y + s}};
-            const XY r0{top_face.x + j * s, top_face.y + 3 * s + s / 2 * (2 - j) - s / 2 * 2 + i * s - s / 2};
-            const XY right_cell[] = {{r0.x, r0.y + s / 2}, {r0.x + s, r0.y}, {r0.x + s, r0.y + s}, {r0.x, r0.y + s + s / 2}};
-            const int faces[3] = {static_cast<int>(Hash(i, j, r.seed) % 6), static_cast<int>(Hash(i, j, r.seed + 1) % 6), static_cast<int>(Hash(i, j, r.seed + 2) % 6)};
-            const XY* cells[3] = {top_cell, left_cell, right_cell};
-            for (int f = 0; f < 3; ++f) {
-                Mask cell(w, h);
-                FillPolygon(cell, std::span<const XY>(cells[f], 4));
-                PaintMask(p, cell, sticker[faces[f]][f == 2 ? 0 : 1]);
-                Outline(p, cell, ink);
+    // The Rubik's cube, scrambled, in true isometric: every edge of the top face runs two
+    // pixels across for one down, the sides stand straight. Stickers sit on black plastic;
+    // the lamp on the left lights the top most, the left face less, the right face least.
+    const XY top{232, 12};
+    const XY a{8, 4}, b{-8, 4}, c{0, 9};  // one cubie along the three edges
+    const auto at = [&](XY o, int i, XY u, int j, XY v) { return XY{o.x + i * u.x + j * v.x, o.y + i * u.y + j * v.y}; };
+    const XY left_face = at(top, 3, b, 0, a), front = at(top, 3, a, 3, b), right_corner = at(top, 3, a, 0, b);
+    const Mask cube = Polygon(p, {top, right_corner, at(right_corner, 1, c, 2, c), at(front, 3, c, 0, c), at(left_face, 3, c, 0, c), left_face});
+    CastShadow(p, Without(Moved(cube, 5, 4), cube), 9);
+    PaintMask(p, cube, ink);
+    const auto erode = [&](const Mask& m) {
+        Mask out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (m.Get(x, y) && m.Get(x - 1, y) && m.Get(x + 1, y) && m.Get(x, y - 1) && m.Get(x, y + 1)) out.Set(x, y);
+        return out;
+    };
+    for (int face = 0; face < 3; ++face)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                XY o, u, v;
+                if (face == 0) o = at(top, i, a, j, b), u = a, v = b;
+                else if (face == 1) o = at(left_face, i, a, j, c), u = a, v = c;
+                else o = at(front, i, XY{8, -4}, j, c), u = XY{8, -4}, v = c;
+                const Mask cell = erode(Polygon(p, {o, at(o, 1, u, 0, v), at(o, 1, u, 1, v), at(o, 0, u, 1, v)}));
+                const Ramp colour = sticker[Hash(i * 3 + j, face, r.seed) % 6];
+                ShadeMask(p, cell, colour, [&](int x, int y) {
+                    const int base = face == 0 ? 2 * kLevel : face == 1 ? kLevel + 4 : 4;
+                    return base + (face == 0 ? (right_corner.x - x) / 6 : 0) - (face > 0 ? (y - top.y) / 10 : 0);
+                });
             }
-        }
+    // A glint along the top's front edges.
+    Mask glint(w, h);
+    DrawLine(glint, {left_face.x + 1, left_face.y}, {front.x, front.y - 1});
+    PaintMaskWith(p, glint, [&](int x, int y) { return Mix(p, p.Get(x, y), sticker[4][2], 6); });
+    SoftenEdges(p, cube);
     // Two six-sided dice showing a five and a three.
     const auto die = [&](int x, int y, std::initializer_list<XY> pips) {
         Mask body(w, h);
