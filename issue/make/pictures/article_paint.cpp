@@ -218,3 +218,20 @@ uint8_t Lit(const PixelPicture& picture, uint8_t colour, uint32_t light, int str
 }
 
 }  // namespace art
+
+namespace art {
+
+int Scatter(int x, int y) { return static_cast<int>(Hash(x, y, 0x5CA7u) % 16); }
+
+}  // namespace art
+
+namespace art {
+
+void Flame(PixelPicture& picture, int x, int y, Ramp flame) {
+    Stamp(picture, {"..#..", ".###.", ".###.", "#####", ".###."}, x - 2, y - 5, flame[0]);
+    Stamp(picture, {".....", "..#..", "..#..", ".###.", "..#.."}, x - 2, y - 5, flame[1]);
+    Stamp(picture, {".....", ".....", "..#..", "..#..", "....."}, x - 2, y - 5, flame[2]);
+    picture.Set(x, y - 6, flame[0]);
+}
+
+}  // namespace art

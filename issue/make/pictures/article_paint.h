@@ -95,3 +95,17 @@ void AddLight(PixelPicture& picture, const Mask& mask, uint32_t light, StrengthA
 }
 
 }  // namespace art
+
+namespace art {
+
+// A threshold 0-15 for hand-scattered dots: the same for a pixel every time, with no lattice.
+int Scatter(int x, int y);
+
+}  // namespace art
+
+namespace art {
+
+// A candle flame with its foot at (x, y), five rows high, from the first three keys of a ramp.
+void Flame(PixelPicture& picture, int x, int y, Ramp flame);
+
+}  // namespace art

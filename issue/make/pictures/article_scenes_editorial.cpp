@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -11,16 +12,16 @@ namespace art {
 void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x08060A);
-    const Tones wall = p.AddRamp({0x0E0C16, 0x1A1826, 0x282638, 0x3A384E});
-    const Tones wood = p.AddRamp({0x1E100A, 0x361E10, 0x54301A, 0x744624, 0x986032});
-    const Tones beige = p.AddRamp({0x4A4236, 0x7A705C, 0xA89C82, 0xCEC4A8, 0xECE4CC});
-    const Tones screen = p.AddRamp({0x060A3A, 0x0E1A72, 0x1C34AA, 0x3A5CD8});
+    const Ramp wall = AddFineRamp(p, 2, {0x0E0C16, 0x1A1826, 0x282638, 0x3A384E});
+    const Ramp wood = AddFineRamp(p, 2, {0x1E100A, 0x361E10, 0x54301A, 0x744624, 0x986032});
+    const Ramp beige = AddFineRamp(p, 2, {0x4A4236, 0x7A705C, 0xA89C82, 0xCEC4A8, 0xECE4CC});
+    const Ramp screen = AddFineRamp(p, 2, {0x060A3A, 0x0E1A72, 0x1C34AA, 0x3A5CD8});
     const uint8_t cyan = p.AddColour(0x5AE0E8), white = p.AddColour(0xF8F8F8), yellow = p.AddColour(0xF8E040);
-    const Tones paper = p.AddRamp({0x6A6456, 0xA29A88, 0xD2CAB6, 0xF4EEE0});
-    const Tones kraft = p.AddRamp({0x5A3A1C, 0x8A6030, 0xB88A4C, 0xDAB070});
-    const Tones plastic = p.AddRamp({0x0C0C16, 0x1C1E30, 0x30344E, 0x4C5272});
-    const Tones metal = p.AddRamp({0x50545E, 0x9098A6, 0xD8DEE8});
-    const Tones mug = p.AddRamp({0x4A0C0C, 0x8A1C18, 0xC83A2A, 0xF07050});
+    const Ramp paper = AddFineRamp(p, 2, {0x6A6456, 0xA29A88, 0xD2CAB6, 0xF4EEE0});
+    const Ramp kraft = AddFineRamp(p, 2, {0x5A3A1C, 0x8A6030, 0xB88A4C, 0xDAB070});
+    const Ramp plastic = AddFineRamp(p, 2, {0x0C0C16, 0x1C1E30, 0x30344E, 0x4C5272});
+    const Ramp metal = AddFineRamp(p, 2, {0x50545E, 0x9098A6, 0xD8DEE8});
+    const Ramp mug = AddFineRamp(p, 1, {0x4A0C0C, 0x8A1C18, 0xC83A2A, 0xF07050});
     const uint8_t stamp_red = p.AddColour(0xC02020);
     const uint8_t label_blue = p.AddColour(0x2A3AA0);
 
@@ -99,7 +100,7 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
         Mask envelope(w, h);
         const XY corners[] = {{e.x, e.y - e.tilt}, {e.x + 62, e.y + e.tilt}, {e.x + 62, e.y + 34 + e.tilt}, {e.x, e.y + 34 - e.tilt}};
         FillPolygon(envelope, corners);
-        const Tones t = e.brown ? kraft : paper;
+        const Ramp t = e.brown ? kraft : paper;
         ShadeMask(p, envelope, t, [&](int x, int y) { return 2 * kLevel + ((x - e.x) + (y - e.y)) % 31 / 20 * 4 - (y - e.y) / 8; });
         Mask flap(w, h);
         DrawLine(flap, {e.x, e.y - e.tilt}, {e.x + 31, e.y + 16});

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -12,24 +13,23 @@ namespace art {
 void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x06040A);
-    const Tones wall = p.AddRamp({0x0E0A16, 0x1A1426, 0x2A2238, 0x3C324C});
-    const Tones night = p.AddRamp({0x0A1030, 0x1A2450, 0x2E3C78});
-    const Tones moon = p.AddRamp({0xA8A898, 0xDCDAC8, 0xFFFFF4});
+    const Ramp wall = AddFineRamp(p, 2, {0x0E0A16, 0x1A1426, 0x2A2238, 0x3C324C});
+    const Ramp night = AddFineRamp(p, 2, {0x0A1030, 0x1A2450, 0x2E3C78});
+    const Ramp moon = AddFineRamp(p, 1, {0xA8A898, 0xDCDAC8, 0xFFFFF4});
     const uint8_t roofs = p.AddColour(0x080A18), lit_window = p.AddColour(0xE8C060);
-    const Tones skin = p.AddRamp({0x3A2E44, 0x6A5A74, 0x9A8CA0, 0xC8BCC8, 0xECE4EC});
-    const Tones hair = p.AddRamp({0x040408, 0x12121C, 0x26263A, 0x42425E});
-    const Tones wool = p.AddRamp({0x060608, 0x121218, 0x1E1E28, 0x30303E});
+    const Ramp skin = AddFineRamp(p, 2, {0x3A2E44, 0x6A5A74, 0x9A8CA0, 0xC8BCC8, 0xECE4EC});
+    const Ramp hair = AddFineRamp(p, 2, {0x040408, 0x12121C, 0x26263A, 0x42425E});
+    const Ramp wool = AddFineRamp(p, 2, {0x060608, 0x121218, 0x1E1E28, 0x30303E});
     const uint8_t eye_red = p.AddColour(0xE02018), fang = p.AddColour(0xFFFFFF), lips = p.AddColour(0x5A2A40);
-    const Tones table = p.AddRamp({0x1A0E0A, 0x2E1A10, 0x4A2C18, 0x6A4224});
-    const Tones plastic = p.AddRamp({0x101014, 0x24242C, 0x3C3C48, 0x5A5A6A});
-    const Tones cup = p.AddRamp({0x5A5A62, 0x9A9AA6, 0xD8D8E2, 0xFFFFFF});
-    const Tones coffee = p.AddRamp({0x1A0C04, 0x3A1E0C, 0x5A3418});
+    const Ramp table = AddFineRamp(p, 2, {0x1A0E0A, 0x2E1A10, 0x4A2C18, 0x6A4224});
+    const Ramp plastic = AddFineRamp(p, 2, {0x101014, 0x24242C, 0x3C3C48, 0x5A5A6A});
+    const Ramp cup = AddFineRamp(p, 2, {0x5A5A62, 0x9A9AA6, 0xD8D8E2, 0xFFFFFF});
+    const Ramp coffee = AddFineRamp(p, 1, {0x1A0C04, 0x3A1E0C, 0x5A3418});
     const uint8_t rec = p.AddColour(0xFF2A1A), steam = p.AddColour(0x5A5468);
 
     const int table_y = 162;
     // The office wall and the window with the moon over the roofs.
-    for (int y = 0; y < table_y; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(wall, kLevel + LightAt(x, y, 30, 40, 150, kLevel + 8) + (Fractal(x, y, 16, 2, r.seed) - 128) / 16, x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, (table_y) - 1), wall, [&](int x, int y) { return kLevel + LightAt(x, y, 30, 40, 150, kLevel + 8) + (Fractal(x, y, 16, 2, r.seed) - 128) / 16; });
     const int wx1 = 8, wy1 = 10, wx2 = 62, wy2 = 92;
     for (int y = wy1; y <= wy2; ++y)
         for (int x = wx1; x <= wx2; ++x) p.Set(x, y, Shade(night, (y - wy1) * 2 * kLevel / (wy2 - wy1) + LightAt(x, y, 30, 30, 30, 12), x, y));

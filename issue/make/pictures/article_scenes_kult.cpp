@@ -170,11 +170,11 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
 void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height, cx = w / 2;
     const uint8_t ink = p.AddColour(0x060204);
-    const Tones fire = p.AddRamp({0x2A0404, 0x5A0A06, 0x9A200A, 0xD85014, 0xF8A030, 0xFFE8A0});
-    const Tones stone = p.AddRamp({0x120C0E, 0x221618, 0x36242A, 0x4E3436, 0x6A4640});
-    const Tones robe = p.AddRamp({0x0C080C, 0x1A1218, 0x2A1C24, 0x3E2A30, 0x5A3A3A});
-    const Tones flesh = p.AddRamp({0x4A3438, 0x8A6A6A, 0xC8ACA0});
-    const Tones steel = p.AddRamp({0x3A3440, 0x8A8290, 0xE0DCE8});
+    const Ramp fire = AddFineRamp(p, 3, {0x2A0404, 0x5A0A06, 0x9A200A, 0xD85014, 0xF8A030, 0xFFE8A0});
+    const Ramp stone = AddFineRamp(p, 3, {0x120C0E, 0x221618, 0x36242A, 0x4E3436, 0x6A4640});
+    const Ramp robe = AddFineRamp(p, 3, {0x0C080C, 0x1A1218, 0x2A1C24, 0x3E2A30, 0x5A3A3A});
+    const Ramp flesh = AddFineRamp(p, 3, {0x4A3438, 0x8A6A6A, 0xC8ACA0});
+    const Ramp steel = AddFineRamp(p, 3, {0x3A3440, 0x8A8290, 0xE0DCE8});
     const uint8_t ember = p.AddColour(0xFFF060);
 
     // The arch and the furnace glow inside it.
@@ -278,14 +278,14 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
 void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060406);
-    const Tones dusk = p.AddRamp({0x060408, 0x140A12, 0x2A1420, 0x4A2430, 0x7A4440, 0xB8805A, 0xF0C888});
-    const Tones brass = p.AddRamp({0x2A1A08, 0x5A3A10, 0x946420, 0xC89838, 0xF0D070, 0xFFF4C0});
-    const Tones wax = p.AddRamp({0xA89878, 0xE0D8C0, 0xFFFFF0});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones steel = p.AddRamp({0x3A3440, 0x8A8290, 0xE0DCE8});
-    const Tones blood = p.AddRamp({0x3A0406, 0x7A0A0C, 0xB81A16});
-    const Tones leather = p.AddRamp({0x2A160C, 0x4E2C16, 0x7A4A24});
-    const Tones wood = p.AddRamp({0x1A0E08, 0x3A2010, 0x5E3A1C, 0x84562A});
+    const Ramp dusk = AddFineRamp(p, 3, {0x060408, 0x140A12, 0x2A1420, 0x4A2430, 0x7A4440, 0xB8805A, 0xF0C888});
+    const Ramp brass = AddFineRamp(p, 3, {0x2A1A08, 0x5A3A10, 0x946420, 0xC89838, 0xF0D070, 0xFFF4C0});
+    const Ramp wax = AddFineRamp(p, 3, {0xA89878, 0xE0D8C0, 0xFFFFF0});
+    const Ramp flame = AddFineRamp(p, 2, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp steel = AddFineRamp(p, 2, {0x3A3440, 0x8A8290, 0xE0DCE8});
+    const Ramp blood = AddFineRamp(p, 2, {0x3A0406, 0x7A0A0C, 0xB81A16});
+    const Ramp leather = AddFineRamp(p, 2, {0x2A160C, 0x4E2C16, 0x7A4A24});
+    const Ramp wood = AddFineRamp(p, 2, {0x1A0E08, 0x3A2010, 0x5E3A1C, 0x84562A});
 
     // Light from the upper left, darkness to the lower right.
     for (int y = 0; y < h; ++y)
@@ -296,8 +296,8 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     // Rays from the light, and the red of the pit at the bottom right.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if ((x * 3 - y * 2 + 600) % 40 < 5 && Distance(x, y) < 150 && Bayer(x, y) < 6) p.Set(x, y, dusk[std::min(6, 5 - Distance(x, y) / 50 + 1)]);
-            if (LightAt(x, y, w, h, 70, 16, 1) > Bayer(x, y) + 2) p.Set(x, y, blood[LightAt(x, y, w, h, 70, 2, 1)]);
+            if ((x * 3 - y * 2 + 600) % 40 < 5 && Distance(x, y) < 150 && Scatter(x, y) < 6) p.Set(x, y, dusk[std::min(6, 5 - Distance(x, y) / 50 + 1)]);
+            if (LightAt(x, y, w, h, 70, 16, 1) > Scatter(x, y) + 2) p.Set(x, y, blood[LightAt(x, y, w, h, 70, 2, 1)]);
         }
 
     const XY pivot{92, 44};
@@ -377,7 +377,7 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     Flame(p, left_pan.x, left_pan.y - 26, flame);
     for (int y = left_pan.y - 50; y < left_pan.y - 20; ++y)
         for (int x = left_pan.x - 16; x <= left_pan.x + 16; ++x)
-            if (LightAt(x, y, left_pan.x, left_pan.y - 30, 16, 16) > Bayer(x, y) + 6 && p.Get(x, y) <= dusk[5] && p.Get(x, y) >= dusk[0])
+            if (LightAt(x, y, left_pan.x, left_pan.y - 30, 16, 16) > Scatter(x, y) + 6 && p.Get(x, y) <= dusk[5] && p.Get(x, y) >= dusk[0])
                 p.Set(x, y, dusk[6]);
     // The right pan: a knife with blood on it, and a purse of coins.
     Mask purse(w, h);
@@ -405,19 +405,18 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
 void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x040408);
-    const Tones sky = p.AddRamp({0x06060E, 0x101026, 0x1E1A3A, 0x3A2A44});
-    const Tones concrete = p.AddRamp({0x121218, 0x1E1E28, 0x2C2C38, 0x3E3E4C});
+    const Ramp sky = AddFineRamp(p, 3, {0x06060E, 0x101026, 0x1E1A3A, 0x3A2A44});
+    const Ramp concrete = AddFineRamp(p, 3, {0x121218, 0x1E1E28, 0x2C2C38, 0x3E3E4C});
     const uint8_t window_dark = p.AddColour(0x0A0A14), window_lit = p.AddColour(0xE8C870), curtain = p.AddColour(0x9A5A30);
-    const Tones yellow = p.AddRamp({0x4A3208, 0x8A6010, 0xC89018, 0xF0C030, 0xFFE890});
-    const Tones inside = p.AddRamp({0x6A7A50, 0xB8C890, 0xF0F8D0});
-    const Tones asphalt = p.AddRamp({0x08080C, 0x121218, 0x1E1E26, 0x2E2E38});
-    const Tones sodium = p.AddRamp({0x6A3A10, 0xD07A20, 0xFFC060});
+    const Ramp yellow = AddFineRamp(p, 3, {0x4A3208, 0x8A6010, 0xC89018, 0xF0C030, 0xFFE890});
+    const Ramp inside = AddFineRamp(p, 3, {0x6A7A50, 0xB8C890, 0xF0F8D0});
+    const Ramp asphalt = AddFineRamp(p, 3, {0x08080C, 0x121218, 0x1E1E26, 0x2E2E38});
+    const Ramp sodium = AddFineRamp(p, 3, {0x6A3A10, 0xD07A20, 0xFFC060});
     const uint8_t rain = p.AddColour(0x5A6A8A);
     const uint8_t rail = p.AddColour(0x6A6A78);
 
     const int street_y = 166;
-    for (int y = 0; y < street_y; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(sky, y * 3 * kLevel / street_y + LightAt(x, y, 178, 150, 90, kLevel), x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, (street_y) - 1), sky, [&](int x, int y) { return y * 3 * kLevel / street_y + LightAt(x, y, 178, 150, 90, kLevel); });
     // The block of flats: panels, a grid of windows, a handful lit.
     Mask block(w, h);
     FillBox(block, 0, 14, 150, 150);
@@ -521,7 +520,7 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
             if (y == street_y) level = 4;
             p.Set(x, y, Shade(asphalt, level, x, y));
             const int mirrored = top + 12 + (y - street_y) * 2;
-            if (x >= front && x <= back && mirrored < top + 34 && Bayer(x, y) < 8 - (y - street_y) / 2) {
+            if (x >= front && x <= back && mirrored < top + 34 && Scatter(x, y) < 8 - (y - street_y) / 2) {
                 const int local = (x - front - 16) % 19;
                 if (local >= 0 && local <= 13) p.Set(x, y, (y + x) % 3 ? inside[0] : asphalt[3]);
                 else if ((x + y) % 2 == 0) p.Set(x, y, yellow[0]);
@@ -557,19 +556,18 @@ constexpr int kCircle[16] = {100, 92, 71, 38, 0, -38, -71, -92, -100, -92, -71, 
 void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x040204);
-    const Tones room = p.AddRamp({0x050408, 0x0E0A12, 0x1A1420, 0x2A2030});
-    const Tones wood = p.AddRamp({0x140A06, 0x2A160C, 0x462614, 0x683C1E});
-    const Tones lacquer = p.AddRamp({0x08060A, 0x16121C, 0x282232, 0x403850});
-    const Tones gold = p.AddRamp({0x4A300C, 0x946418, 0xD8A838, 0xFFE890});
-    const Tones light = p.AddRamp({0x5A6AB0, 0xA8C0F8, 0xFFFFFF});
-    const Tones wax = p.AddRamp({0xA89878, 0xE0D8C0, 0xFFFFF0});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones steel = p.AddRamp({0x2A2830, 0x6A6874, 0xC8C4D0});
+    const Ramp room = AddFineRamp(p, 3, {0x050408, 0x0E0A12, 0x1A1420, 0x2A2030});
+    const Ramp wood = AddFineRamp(p, 3, {0x140A06, 0x2A160C, 0x462614, 0x683C1E});
+    const Ramp lacquer = AddFineRamp(p, 3, {0x08060A, 0x16121C, 0x282232, 0x403850});
+    const Ramp gold = AddFineRamp(p, 3, {0x4A300C, 0x946418, 0xD8A838, 0xFFE890});
+    const Ramp light = AddFineRamp(p, 3, {0x5A6AB0, 0xA8C0F8, 0xFFFFFF});
+    const Ramp wax = AddFineRamp(p, 3, {0xA89878, 0xE0D8C0, 0xFFFFF0});
+    const Ramp flame = AddFineRamp(p, 3, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp steel = AddFineRamp(p, 3, {0x2A2830, 0x6A6874, 0xC8C4D0});
 
     const XY candle{38, 112};  // the flame
     const int table_y = 140;
-    for (int y = 0; y < table_y; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(room, kLevel / 2 + LightAt(x, y, candle.x, candle.y, 150, 2 * kLevel + 8) + LightAt(x, y, 160, 90, 60, kLevel), x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, (table_y) - 1), room, [&](int x, int y) { return kLevel / 2 + LightAt(x, y, candle.x, candle.y, 150, 2 * kLevel + 8) + LightAt(x, y, 160, 90, 60, kLevel); });
     for (int y = table_y; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int level = WoodLevel(x, y - table_y, 16, r.seed) - kLevel / 2 + LightAt(x, y, candle.x, table_y + 10, 140, 2 * kLevel, 2);
@@ -661,7 +659,7 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     const XY ends[] = {{w - 1, 40}, {w - 1, 70}, {w - 1, 112}, {212, 0}, {w - 1, 150}};
     for (const XY& e : ends) DrawLine(rays, from, e);
     rays = Without(rays, Joined(box, block));
-    PaintMaskWith(p, rays, [&](int x, int y) { return Distance(x - from.x, y - from.y) < 30 ? light[2] : Bayer(x, y) < 8 ? light[1] : light[0]; });
+    PaintMaskWith(p, rays, [&](int x, int y) { return Distance(x - from.x, y - from.y) < 30 ? light[2] : Scatter(x, y) < 8 ? light[1] : light[0]; });
     // Edges: gold where they catch the candle, black elsewhere.
     Mask edges(w, h);
     DrawLine(edges, left, front);
@@ -672,7 +670,7 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     for (int y = table_y + 1; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int dx = x - 150, dy = (y - 150) * 3;
-            if (Distance(dx, dy) < 50 && !box.Get(x, y) && Bayer(x, y) < 10) p.Set(x, y, wood[0]);
+            if (Distance(dx, dy) < 50 && !box.Get(x, y) && Scatter(x, y) < 10) p.Set(x, y, wood[0]);
         }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -11,18 +12,18 @@ namespace art {
 void PaintBonnetAndLetter(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x1A1014);
-    const Tones wall = p.AddRamp({0x5A6A56, 0x72846A, 0x8EA082, 0xAABA9A});
-    const Tones wainscot = p.AddRamp({0x3A2A1E, 0x5A4230, 0x7A5A40, 0x9A7856});
-    const Tones lace = p.AddRamp({0x8A8278, 0xB8B0A4, 0xDCD6CA, 0xF8F4EC});
-    const Tones straw = p.AddRamp({0x6A4A18, 0x9A7028, 0xC89A40, 0xE8C468, 0xFAE4A0});
-    const Tones ribbon = p.AddRamp({0x5A1A3A, 0x9A3060, 0xD05A88, 0xF098B8});
-    const Tones paper = p.AddRamp({0x8A7A60, 0xC0B090, 0xE8DCC0, 0xFCF6E6});
+    const Ramp wall = AddFineRamp(p, 2, {0x5A6A56, 0x72846A, 0x8EA082, 0xAABA9A});
+    const Ramp wainscot = AddFineRamp(p, 2, {0x3A2A1E, 0x5A4230, 0x7A5A40, 0x9A7856});
+    const Ramp lace = AddFineRamp(p, 2, {0x8A8278, 0xB8B0A4, 0xDCD6CA, 0xF8F4EC});
+    const Ramp straw = AddFineRamp(p, 3, {0x6A4A18, 0x9A7028, 0xC89A40, 0xE8C468, 0xFAE4A0});
+    const Ramp ribbon = AddFineRamp(p, 2, {0x5A1A3A, 0x9A3060, 0xD05A88, 0xF098B8});
+    const Ramp paper = AddFineRamp(p, 2, {0x8A7A60, 0xC0B090, 0xE8DCC0, 0xFCF6E6});
     const uint8_t wax = p.AddColour(0xA01818), wax_light = p.AddColour(0xE04A3A);
-    const Tones china = p.AddRamp({0x7A7A8A, 0xB8BACA, 0xE8EAF4, 0xFFFFFF});
+    const Ramp china = AddFineRamp(p, 2, {0x7A7A8A, 0xB8BACA, 0xE8EAF4, 0xFFFFFF});
     const uint8_t china_blue = p.AddColour(0x2A4AA0);
-    const Tones tea = p.AddRamp({0x4A2408, 0x7A3E10, 0xA0601C});
+    const Ramp tea = AddFineRamp(p, 2, {0x4A2408, 0x7A3E10, 0xA0601C});
     const uint8_t writing = p.AddColour(0x3A2A5A);
-    const Tones leaf = p.AddRamp({0x1A3A14, 0x3A6A22, 0x6A9A3A});
+    const Ramp leaf = AddFineRamp(p, 2, {0x1A3A14, 0x3A6A22, 0x6A9A3A});
 
     const int table_y = 92;
     // Striped wallpaper above a panelled wainscot.

@@ -215,13 +215,13 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
 void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x080604);
-    const Tones paper = p.AddRamp({0x7A6440, 0xA88A5A, 0xCCB080, 0xE8D4A4, 0xFAEECC});
-    const Tones sea = p.AddRamp({0x5A7A80, 0x7A9A98, 0x9CB8B0});
-    const Tones land = p.AddRamp({0x8A8048, 0xB0A060, 0xD0C080});
+    const Ramp paper = AddFineRamp(p, 3, {0x7A6440, 0xA88A5A, 0xCCB080, 0xE8D4A4, 0xFAEECC});
+    const Ramp sea = AddFineRamp(p, 3, {0x5A7A80, 0x7A9A98, 0x9CB8B0});
+    const Ramp land = AddFineRamp(p, 3, {0x8A8048, 0xB0A060, 0xD0C080});
     const uint8_t forest = p.AddColour(0x3A6A2A), mountain = p.AddColour(0x5A4630), river = p.AddColour(0x3A6A9A), city = p.AddColour(0xB02018);
-    const Tones wall = p.AddRamp({0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
-    const Tones pin = p.AddRamp({0x6A0A0A, 0xD02A1A, 0xFF9A80});
-    const Tones shelf = p.AddRamp({0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
+    const Ramp wall = AddFineRamp(p, 3, {0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
+    const Ramp pin = AddFineRamp(p, 3, {0x6A0A0A, 0xD02A1A, 0xFF9A80});
+    const Ramp shelf = AddFineRamp(p, 3, {0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
     const Tones covers[3] = {p.AddRamp({0x2A0A08, 0x5A1A10, 0x8A3018}), p.AddRamp({0x0A1A2A, 0x1A3656, 0x305A84}),
                              p.AddRamp({0x1A2A0A, 0x34501A, 0x54782A})};
     const uint8_t gold = p.AddColour(0xE8C050);
@@ -339,23 +339,22 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
 void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060408);
-    const Tones space = p.AddRamp({0x04040C, 0x0A0A1E, 0x141434});
+    const Ramp space = AddFineRamp(p, 2, {0x04040C, 0x0A0A1E, 0x141434});
     const uint8_t star = p.AddColour(0xE8E8FF);
-    const Tones shell = p.AddRamp({0x1A2210, 0x34401C, 0x56602C, 0x808A44});
-    const Tones skin = p.AddRamp({0x3A3020, 0x6A5A3A, 0x9A8A5A});
-    const Tones hide = p.AddRamp({0x2A2A30, 0x54545E, 0x8A8A94});
-    const Tones disc_land = p.AddRamp({0x1A4A1A, 0x3A7A2A, 0x6AA040});
-    const Tones disc_sea = p.AddRamp({0x0A2A5A, 0x1A4A8A, 0x5A8AD0, 0xC0E0FF});
-    const Tones pearwood = p.AddRamp({0x4A2A12, 0x7A4A22, 0xA87038, 0xD09A58, 0xF0C888});
-    const Tones iron = p.AddRamp({0x1A1A20, 0x44444E, 0x7A7A88});
-    const Tones cobble = p.AddRamp({0x1A161A, 0x2E282C, 0x463E40, 0x625856});
+    const Ramp shell = AddFineRamp(p, 3, {0x1A2210, 0x34401C, 0x56602C, 0x808A44});
+    const Ramp skin = AddFineRamp(p, 2, {0x3A3020, 0x6A5A3A, 0x9A8A5A});
+    const Ramp hide = AddFineRamp(p, 2, {0x2A2A30, 0x54545E, 0x8A8A94});
+    const Ramp disc_land = AddFineRamp(p, 2, {0x1A4A1A, 0x3A7A2A, 0x6AA040});
+    const Ramp disc_sea = AddFineRamp(p, 3, {0x0A2A5A, 0x1A4A8A, 0x5A8AD0, 0xC0E0FF});
+    const Ramp pearwood = AddFineRamp(p, 3, {0x4A2A12, 0x7A4A22, 0xA87038, 0xD09A58, 0xF0C888});
+    const Ramp iron = AddFineRamp(p, 2, {0x1A1A20, 0x44444E, 0x7A7A88});
+    const Ramp cobble = AddFineRamp(p, 2, {0x1A161A, 0x2E282C, 0x463E40, 0x625856});
     const uint8_t tooth = p.AddColour(0xF8F4E0), tongue = p.AddColour(0xB02030);
 
     // Space and stars.
     const int ground = 118;
     Dice dice(r.seed);
-    for (int y = 0; y < ground; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(space, y * 2 * kLevel / ground, x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, ground - 1), space, [&](int, int y) { return y * 2 * kLevel / ground; });
     for (int i = 0; i < 60; ++i) {
         const int x = dice.Between(0, w - 1), y = dice.Between(0, ground - 1);  // in this order
         p.Set(x, y, i % 5 ? space[2] : star);

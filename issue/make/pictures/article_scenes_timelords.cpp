@@ -12,16 +12,16 @@ namespace art {
 void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0A0608);
-    const Tones stone = p.AddRamp({0x161014, 0x2A2226, 0x40363A, 0x5A4E4C, 0x786A62});
-    const Tones cold_stone = p.AddRamp({0x10162A, 0x1A2644, 0x26385E, 0x344C7A, 0x48689A});
-    const Tones floor = p.AddRamp({0x120E12, 0x221C20, 0x2C3248, 0x3C5A86, 0x6A92C4});
-    const Tones enamel = p.AddRamp({0x2C2630, 0x585058, 0x8A8078, 0xB6AC96, 0xDAD2B8, 0xF6F0DC});
-    const Tones chrome = p.AddRamp({0x2A2C36, 0x6A7284, 0xB0BACC, 0xF0F4FF});
-    const Tones glow = p.AddRamp({0x2A4A96, 0x5A9AE8, 0xA8DCFF, 0xFFFFFF});
-    const Tones wood = p.AddRamp({0x2A160C, 0x4A2A14, 0x6E4420, 0x946030});
-    const Tones pickle = p.AddRamp({0x1A300E, 0x36601C, 0x6A9836, 0xB0D070});
-    const Tones lid = p.AddRamp({0x4A1008, 0x8A2A14, 0xC85A2A});
-    const Tones bulb = p.AddRamp({0xC08A3A, 0xFFE6A0, 0xFFFFF0});
+    const Ramp stone = AddFineRamp(p, 2, {0x161014, 0x2A2226, 0x40363A, 0x5A4E4C, 0x786A62});
+    const Ramp cold_stone = AddFineRamp(p, 2, {0x10162A, 0x1A2644, 0x26385E, 0x344C7A, 0x48689A});
+    const Ramp floor = AddFineRamp(p, 2, {0x120E12, 0x221C20, 0x2C3248, 0x3C5A86, 0x6A92C4});
+    const Ramp enamel = AddFineRamp(p, 2, {0x2C2630, 0x585058, 0x8A8078, 0xB6AC96, 0xDAD2B8, 0xF6F0DC});
+    const Ramp chrome = AddFineRamp(p, 2, {0x2A2C36, 0x6A7284, 0xB0BACC, 0xF0F4FF});
+    const Ramp glow = AddFineRamp(p, 2, {0x2A4A96, 0x5A9AE8, 0xA8DCFF, 0xFFFFFF});
+    const Ramp wood = AddFineRamp(p, 2, {0x2A160C, 0x4A2A14, 0x6E4420, 0x946030});
+    const Ramp pickle = AddFineRamp(p, 1, {0x1A300E, 0x36601C, 0x6A9836, 0xB0D070});
+    const Ramp lid = AddFineRamp(p, 1, {0x4A1008, 0x8A2A14, 0xC85A2A});
+    const Ramp bulb = AddFineRamp(p, 1, {0xC08A3A, 0xFFE6A0, 0xFFFFF0});
 
     const int floor_y = 158;
     const XY slit{90, 100};  // the middle of the gap between the door and the body
@@ -32,7 +32,7 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
             const int near_bulb = std::max(0, 70 - Distance(x - 58, y - 16)) / 3;
             const int cold = std::max(0, 64 - Distance(x - slit.x - 8, (y - slit.y) / 2));
             const int level = base == 0 ? 0 : base + near_bulb - 12;
-            p.Set(x, y, cold * kLevel / 48 > Bayer(x, y) + 2 ? Shade(cold_stone, level + cold / 3, x, y)
+            p.Set(x, y, cold * kLevel / 48 > Scatter(x, y) + 2 ? Shade(cold_stone, level + cold / 3, x, y)
                                                             : Shade(stone, level, x, y));
         }
     // The floor: worn concrete, the leaking light spread in front of the door.
@@ -171,16 +171,16 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
 void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0C0608);
-    const Tones wall = p.AddRamp({0x1E0A0C, 0x34141A, 0x4E2028, 0x6A3034, 0x8A4A40});
-    const Tones gold = p.AddRamp({0x3A2408, 0x7A5214, 0xB8862A, 0xE8C050, 0xFFF0A0});
-    const Tones baize = p.AddRamp({0x0A1C12, 0x133222, 0x1E4A32, 0x2E6644, 0x4A8A5A});
-    const Tones mahogany = p.AddRamp({0x1A0A06, 0x3A1A0C, 0x5E2C14, 0x844020});
-    const Tones velvet = p.AddRamp({0x2A0408, 0x500A12, 0x7E141E, 0xB02A2A, 0xD8584A});
-    const Tones paper = p.AddRamp({0x6A5A44, 0xA89476, 0xD8C8A4, 0xF8F0DC});
-    const Tones silver = p.AddRamp({0x3A3A44, 0x7A7A88, 0xB8B8C8, 0xF0F0FF});
-    const Tones wax = p.AddRamp({0xB8A880, 0xE4DCC0, 0xFFFFF4});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones skin = p.AddRamp({0x5A3428, 0x9A6A50, 0xD8A888});
+    const Ramp wall = AddFineRamp(p, 2, {0x1E0A0C, 0x34141A, 0x4E2028, 0x6A3034, 0x8A4A40});
+    const Ramp gold = AddFineRamp(p, 2, {0x3A2408, 0x7A5214, 0xB8862A, 0xE8C050, 0xFFF0A0});
+    const Ramp baize = AddFineRamp(p, 2, {0x0A1C12, 0x133222, 0x1E4A32, 0x2E6644, 0x4A8A5A});
+    const Ramp mahogany = AddFineRamp(p, 2, {0x1A0A06, 0x3A1A0C, 0x5E2C14, 0x844020});
+    const Ramp velvet = AddFineRamp(p, 2, {0x2A0408, 0x500A12, 0x7E141E, 0xB02A2A, 0xD8584A});
+    const Ramp paper = AddFineRamp(p, 2, {0x6A5A44, 0xA89476, 0xD8C8A4, 0xF8F0DC});
+    const Ramp silver = AddFineRamp(p, 2, {0x3A3A44, 0x7A7A88, 0xB8B8C8, 0xF0F0FF});
+    const Ramp wax = AddFineRamp(p, 2, {0xB8A880, 0xE4DCC0, 0xFFFFF4});
+    const Ramp flame = AddFineRamp(p, 1, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp skin = AddFineRamp(p, 1, {0x5A3428, 0x9A6A50, 0xD8A888});
     const uint8_t red_ink = p.AddColour(0x9A1A14);
 
     const int table_y = 118, candle_x = 58, flame_y = 58;
