@@ -43,20 +43,26 @@ Rgb Lerp(Rgb a, Rgb b, int weight, int of) {
 }  // namespace
 
 Ramp AddFineRamp(PixelPicture& picture, int per_key, std::initializer_list<uint32_t> keys) {
+    const std::vector<uint32_t> k(keys);
+    // The steps between two keys, as the DAC shows them.
+    const auto steps_for = [&](int between) {
+        std::vector<uint32_t> out;
+        for (std::size_t i = 0; i < k.size(); ++i)
+            for (int t = 0; t < (i + 1 < k.size() ? between : 1); ++t) {
+                const Rgb c = i + 1 < k.size() ? Lerp(Split(k[i]), Split(k[i + 1]), t, between) : Split(k[i]);
+                out.push_back(Join({SixBits(c.r), SixBits(c.g), SixBits(c.b)}));
+            }
+        return out;
+    };
+    // Keys too close for that many steps get fewer: no two neighbours the screen shows alike.
     Ramp ramp;
     ramp.per_key = std::max(per_key, 1);
+    std::vector<uint32_t> entries = steps_for(ramp.per_key);
+    while (ramp.per_key > 1 && std::adjacent_find(entries.begin(), entries.end()) != entries.end())
+        entries = steps_for(--ramp.per_key);
     ramp.fine.first = static_cast<uint8_t>(std::min(picture.colours, 255));
-    const std::vector<uint32_t> k(keys);
-    int steps = 0;
-    for (std::size_t i = 0; i < k.size(); ++i) {
-        const int between = i + 1 < k.size() ? ramp.per_key : 1;
-        for (int t = 0; t < between; ++t) {
-            const Rgb c = i + 1 < k.size() ? Lerp(Split(k[i]), Split(k[i + 1]), t, ramp.per_key) : Split(k[i]);
-            picture.AddColour(Join({SixBits(c.r), SixBits(c.g), SixBits(c.b)}));
-            ++steps;
-        }
-    }
-    ramp.fine.steps = static_cast<uint8_t>(std::max(steps, 1));
+    for (uint32_t c : entries) picture.AddColour(c);
+    ramp.fine.steps = static_cast<uint8_t>(std::max<std::size_t>(entries.size(), 1));
     return ramp;
 }
 

@@ -12,7 +12,8 @@ namespace art {
 
 namespace {
 
-// The printing on the cards: capitals three pixels wide and five high, four to the letter.
+// The printing on the cards, in Hungarian as the game is: capitals three pixels wide and five
+// high, four to the letter.
 const char* const* TinyGlyph(char c) {
     static constexpr const char* kLetters[26][5] = {
         {".#.", "#.#", "###", "#.#", "#.#"}, {"##.", "#.#", "##.", "#.#", "##."}, {".##", "#..", "#..", "#..", ".##"},
@@ -36,12 +37,32 @@ const char* const* TinyGlyph(char c) {
     return nullptr;
 }
 
+// Hungarian capitals take their accents in the row above: one dot for the acute, two for the
+// umlaut, two close together for the long umlaut.
 void Print(PixelPicture& p, std::string_view text, int x, int y, uint8_t colour) {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        const char* accent = "";
+        if ((c == '\xC3' || c == '\xC5') && i + 1 < text.size()) {
+            static constexpr struct {
+                char lead, trail, base;
+                const char* accent;
+            } kAccented[] = {{'\xC3', '\x81', 'A', "..#"}, {'\xC3', '\x89', 'E', "..#"}, {'\xC3', '\x8D', 'I', "..#"},
+                             {'\xC3', '\x93', 'O', "..#"}, {'\xC3', '\x96', 'O', "#.#"}, {'\xC3', '\x9A', 'U', "..#"},
+                             {'\xC3', '\x9C', 'U', "#.#"}, {'\xC5', '\x90', 'O', ".##"}, {'\xC5', '\xB0', 'U', ".##"}};
+            for (const auto& a : kAccented)
+                if (a.lead == c && a.trail == text[i + 1]) {
+                    c = a.base;
+                    accent = a.accent;
+                }
+            ++i;
+        }
         if (const char* const* glyph = TinyGlyph(c))
             for (int row = 0; row < 5; ++row)
                 for (int column = 0; column < 3; ++column)
                     if (glyph[row][column] == '#') p.Set(x + column, y + row, colour);
+        for (int column = 0; accent[column]; ++column)
+            if (accent[column] == '#') p.Set(x + column, y - 1, colour);
         x += 4;
     }
 }
@@ -96,8 +117,8 @@ Window DrawCard(PixelPicture& p, int x, int y, Ramp frame, Ramp parchment, uint8
 }
 }  // namespace
 
-// Three cards of the new Planes expansion of the card game, dealt across the club table under
-// the lamp: a plane that changes the rules of the game, the fire elemental whose art is the
+// Three cards of the new Planes expansion of the Hungarian card game, dealt across the club
+// table under the lamp: a plane that changes the rules of the game, the fire elemental whose art is the
 // set's finest, and a demon that will eat its owner's creatures.
 void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
@@ -118,7 +139,7 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     });
 
     // The plane: the astral sea turning round a doorway of light, stars in it.
-    const CardFace plane_face{"ASTRAL SEA", "PLANE", {"EACH PLAYER", "DRAWS TWO", "EXTRA CARDS."}, 3};
+    const CardFace plane_face{"ASZTRÁL", "SÍK", {"MINDENKI", "KÉT LAPOT", "HÚZ PLUSZ."}, 3};
     const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, plane_face);
     const int pcx = (plane.x1 + plane.x2) / 2, pcy = (plane.y1 + plane.y2) / 2;
     ShadeMask(p, Box(p, plane.x1, plane.y1, plane.x2, plane.y2), astral, [&](int x, int y) {
@@ -135,7 +156,7 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     }
 
     // The fire elemental: a body of flame with its arms flung up, tongues licking off it.
-    const CardFace fire_face{"ELEMENTAL", "CREATURE", {"FLYING.", "DEALS 3 FIRE", "TO A TARGET."}, 5};
+    const CardFace fire_face{"ELEMENTÁL", "LÉNY", {"REPÜL.", "3 TŰZSEBZÉST", "OKOZ."}, 5};
     const Ramp red_gem = AddFineRamp(p, 1, {0x5A0808, 0xD02A18, 0xFFB090});
     const Window blaze = DrawCard(p, 37, 56, crimson, parchment, ink, red_gem, fire_face);
     const int ex = (blaze.x1 + blaze.x2) / 2, top = blaze.y1;
@@ -174,7 +195,7 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     Stamp(p, {"##...##", ".##.##."}, ex - 3, top + 10, fire[2]);
 
     // The demon: horns, burning eyes, wings spread in the dark.
-    const CardFace fiend_face{"PIT FIEND", "DEMON", {"AT UPKEEP", "SACRIFICE A", "CREATURE."}, 7};
+    const CardFace fiend_face{"POKOLÚR", "DÉMON", {"KÖRÖD ELEJÉN", "FELÁLDOZOL", "EGY LÉNYT."}, 7};
     const Ramp violet_gem = AddFineRamp(p, 1, {0x2A104A, 0x8A50D0, 0xE0C8FF});
     const Window fiend = DrawCard(p, 70, 108, violet, parchment, ink, violet_gem, fiend_face);
     const Mask art = Box(p, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
