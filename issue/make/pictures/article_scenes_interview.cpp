@@ -35,6 +35,7 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
         for (int x = wx1; x <= wx2; ++x) p.Set(x, y, Shade(night, (y - wy1) * 2 * kLevel / (wy2 - wy1) + LightAt(x, y, 30, 30, 30, 12), x, y));
     Mask disc(w, h);
     FillDisc(disc, 30, 30, 9, 9);
+    AddLight(p, Disc(p, 30, 30, 16, 16), 0x6A78B0, [&](int x, int y) { return 90 - Distance(x - 30, y - 30) * 5; });
     ShadeMask(p, disc, moon, [&](int x, int y) { return 2 * kLevel - (Noise(x * 4, y * 4, 6, r.seed) > 170 ? 12 : 0) + (x + y < 56 ? 10 : 0); });
     for (int x = wx1; x <= wx2; ++x) {
         const int top = 74 + static_cast<int>(Hash(x / 7, 0, r.seed) % 10) - (x / 7 == 4 ? 10 : 0);
@@ -56,9 +57,14 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
     Mask body(w, h);
     const XY torso[] = {{cx - 14, 106}, {cx + 14, 106}, {cx + 40, 120}, {cx + 56, 136}, {cx + 62, table_y + 4}, {cx - 62, table_y + 4}, {cx - 56, 136}, {cx - 40, 120}};
     FillPolygon(body, torso);
+    // The moon behind his right shoulder rims it and the slope of the left; the chest is in shade.
+    const Spans body_spans = RowSpans(body);
     ShadeMask(p, body, wool, [&](int x, int y) {
-        int level = kLevel + 8 + ((x + y * 3) % 5 == 0 ? -4 : 0);  // the knit
-        if (x < cx - 30 && y < 140) level += 10;                     // moonlight on the left shoulder
+        const int u = Across(body_spans, x, y);
+        int level = kLevel + 4 + ((x + y * 3) % 5 == 0 ? -4 : 0);  // the knit
+        level += u < -12 ? 18 : u < -6 ? 8 : 0;
+        level += std::max(0, 16 - Distance(x - (cx - 34), (y - 124) * 2)) / 2;  // the round of the shoulder
+        level -= std::max(0, u - 4) / 2;
         if (std::abs(x - cx) < 4 && y > 122) level -= 6;
         return level;
     });
@@ -67,6 +73,7 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
     FillDisc(collar, cx, 112, 16, 4);
     ShadeMask(p, collar, wool, [&](int x, int y) { return 2 * kLevel + (x % 2 ? -8 : 4) + (x < cx - 6 ? 8 : -6) + (y == 96 ? 12 : 0); });
     Outline(p, Joined(body, collar), ink);
+    SoftenEdges(p, Grown4(Joined(body, collar)));
 
     // The head: a long pale face, the hair slicked back to a widow's peak.
     Mask face(w, h);
@@ -101,6 +108,7 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
         return kLevel + ((streak % 6 + 6) % 6 < 2 ? 16 : 0) + (x < cx ? 8 : -8);
     });
     Outline(p, Joined(face, hair_mask), ink);
+    SoftenEdges(p, Grown4(Joined(face, hair_mask)));
     // Ears.
     for (int side : {-1, 1}) {
         Mask ear(w, h);
@@ -153,6 +161,7 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
     for (int k = 0; k < 4; ++k) FillRect(p, 70 + (k % 2) * 7, 174 + (k / 2) * 7, 74 + (k % 2) * 7, 178 + (k / 2) * 7, k == 0 ? rec : plastic[3]);
     FillRect(p, 74, 166, 78, 167, rec);
     Outline(p, Joined(recorder, top_face), ink);
+    CastShadow(p, Without(Moved(Joined(recorder, top_face), 5, 3), Grown4(Joined(recorder, top_face))), 8);
     Mask mug(w, h);
     FillBox(mug, 116, 170, 136, 194);
     FillDisc(mug, 126, 194, 10, 3);
@@ -161,11 +170,19 @@ void PaintVampireInterview(PixelPicture& p, const SceneRecipe& r) {
     Mask hole(w, h);
     FillDisc(hole, 138, 181, 2, 3);
     handle = Without(Without(handle, hole), mug);
-    ShadeMask(p, Joined(mug, handle), cup, [](int x, int) { return 3 * kLevel - std::abs(x - 120) / 3; });
+    const Mask whole_mug = Joined(mug, handle);
+    CastShadow(p, Without(Moved(Grown4(whole_mug), 5, 2), Grown4(whole_mug)), 8);
+    const Spans mug_spans = RowSpans(mug);
+    ShadeMask(p, whole_mug, cup, [&](int x, int y) {
+        if (!mug.Get(x, y)) return kLevel + 8 - (x - 134);  // the handle, turned from the light
+        const int u = Across(mug_spans, x, y);
+        return 3 * kLevel - 4 - std::max(0, u) * 2 + (u > -12 && u < -6 ? 10 : 0) - (u < -13 ? 10 : 0);
+    });
     Mask surface(w, h);
     FillDisc(surface, 126, 170, 10, 3);
     ShadeMask(p, surface, coffee, [](int x, int) { return x < 124 ? 2 * kLevel : kLevel; });
     Outline(p, Joined(Joined(mug, handle), Grown4(surface)), ink);
+    SoftenEdges(p, Grown4(Joined(Joined(mug, handle), Grown4(surface))));
     for (int y = 150; y < 166; ++y) p.Set(125 + ((y / 3) % 2) + (y < 158 ? 2 : 0), y, steam);
     for (int y = 154; y < 166; ++y) p.Set(130 - ((y / 3) % 2), y, steam);
 }
