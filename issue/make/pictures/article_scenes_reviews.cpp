@@ -312,7 +312,7 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
     FillRect(p, 38, my1 + 6, 86, my1 + 13, paper[4]);
     FillRect(p, 38, my1 + 6, 86, my1 + 6, paper[1]);
     FillRect(p, 38, my1 + 13, 86, my1 + 13, paper[1]);
-    for (int i = 0; i < 7; ++i) FillRect(p, 44 + i * 6, my1 + 9, 47 + i * 6, my1 + 10, i == 3 ? paper[4] : paper[0]);
+    Print(p, "YNEV VILÁGA", 41, my1 + 8, ink);
     // The curling corner at the lower right shows the back of the paper.
     Mask curl(w, h);
     const XY turned[] = {{mx2 + 1, my2 - 10}, {mx2 - 10, my2 + 1}, {mx2 - 14, my2 - 12}};
@@ -436,16 +436,16 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     ShadeMask(p, fall, disc_sea, [&](int x, int y) { return (x % 3 == 0 ? 3 : 2) * kLevel + (y - d.y) / 2; });
     Outline(p, Joined(disc, fall), ink);
     // Cobbles under the Luggage.
-    for (int y = ground; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Rows grow deeper towards the viewer, so the street lies flat.
-            const int depth = SquareRoot(int64_t{y - ground} * 40);
-            const int row = depth / 6, v = depth % 6;
-            const int size = 4 + row * 2, shifted = x + (row % 2) * size / 2 + 200, u = shifted % size;
-            int level = (u == 0 || v == 0) ? 0 : kLevel + 4 + static_cast<int>(Hash(shifted / size, row, r.seed) % 12) + (v == 1 ? 8 : 0);
-            level += (y - ground) / 5 - 4;
-            p.Set(x, y, Shade(cobble, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, ground, w - 1, h - 1), cobble, [&](int x, int y) {
+        // Rows grow deeper towards the viewer, so the street lies flat; each cobble is a low
+        // dome lit from the upper left, the joints between them dark.
+        const int depth = SquareRoot(int64_t{y - ground} * 40);
+        const int row = depth / 6, v = depth % 6;
+        const int size = 4 + row * 2, shifted = x + (row % 2) * size / 2 + 200, u = shifted % size;
+        if (u == 0 || v == 0) return 0;
+        const int dome = 24 - Distance((u * 6 - size * 2) * 4 / size, (v - 2) * 4) * 2;
+        return kLevel / 2 + dome + static_cast<int>(Hash(shifted / size, row, r.seed) % 10) + (y - ground) / 6;
+    });
     // The Luggage.
     const int bx1 = 16, bx2 = 96, lid_y = 138, by2 = 172;
     Mask box(w, h);
@@ -467,6 +467,10 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     const auto wood = [&](int x, int y, int base) {
         return base + WoodLevel(x, y, 9, r.seed + 3) / 3 - (x - bx1) / 12;
     };
+    // Its right side, turned from the light.
+    const Mask side = Polygon(p, {{bx2 + 1, lid_y - 4}, {bx2 + 7, lid_y - 8}, {bx2 + 7, by2 - 4}, {bx2 + 1, by2 + 1}});
+    CastShadow(p, Without(Disc(p, (bx1 + bx2) / 2 + 10, by2 + 6, 52, 6), Joined(box, side)), 10);
+    ShadeMask(p, side, pearwood, [&](int x, int y) { return kLevel - 2 + WoodLevel(x * 3, y, 9, r.seed + 4) / 4 - (y - lid_y) / 10; });
     ShadeMask(p, box, pearwood, [&](int x, int y) { return wood(x, y, 2 * kLevel); });
     ShadeMask(p, lid, pearwood, [&](int x, int y) { return wood(x, y, 3 * kLevel - (y - 118) / 2); });
     // Iron bands and a keyhole.
@@ -480,7 +484,7 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     }
     FillRect(p, 54, 146, 60, 154, iron[1]);
     FillRect(p, 56, 148, 58, 151, ink);
-    Outline(p, Joined(box, lid), ink);
+    Outline(p, Joined(Joined(box, lid), side), ink);
     // Hundreds of little legs, scuttling.
     for (int i = 0; i < 18; ++i) {
         const int x = bx1 + 3 + i * 4 + (i % 2), swing = (i % 3) - 1;
@@ -490,11 +494,7 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
         PaintMask(p, Grown4(leg), ink);
         PaintMask(p, leg, skin[2]);
     }
-    PaintMaskWith(p, [&] {
-        Mask shade(w, h);
-        FillDisc(shade, (bx1 + bx2) / 2, by2 + 10, 46, 3);
-        return shade;
-    }(), [&](int x, int y) { return p.Get(x, y) == ink || p.Get(x, y) == skin[2] ? p.Get(x, y) : cobble[0]; });
+    SoftenEdges(p, Grown4(Joined(Joined(box, lid), side)));
 }
 
 // Roadside Picnic: Red in the Zone, seen from behind, has just thrown a nut with a strip of
