@@ -229,6 +229,11 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
         (void)from_edge;
         return level;
     });
+    // The furnace glow wraps round the robe's edges.
+    AddLight(p, body, 0xF86020, [&](int x, int y) {
+        const int near = !body.Get(x - 2, y) || !body.Get(x + 2, y) || !body.Get(x, y - 2) ? 80 : !body.Get(x - 4, y) || !body.Get(x + 4, y) ? 36 : 0;
+        return near * std::max(0, 190 - y) / 190;
+    });
     // The hood's opening: a black hollow, its rim catching the light, two embers for eyes.
     Mask hollow(w, h);
     FillDisc(hollow, cx + 1, 46, 8, 11);
@@ -270,6 +275,7 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
     for (int x = cx - 30; x <= cx + 30; ++x)
         if (body.Get(x, 124) && !sleeves.Get(x, 124) && !blade.Get(x, 124)) p.Set(x, 124 + (std::abs(x - cx) > 20 ? 1 : 0), fire[1]);
     PaintMask(p, Rim(body), ink);
+    SoftenEdges(p, Grown4(body));
 }
 
 // The mental balance: an old brass scale between the light of waking and the dark of the
@@ -288,17 +294,15 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     const Ramp wood = AddFineRamp(p, 2, {0x1A0E08, 0x3A2010, 0x5E3A1C, 0x84562A});
 
     // Light from the upper left, darkness to the lower right.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int level = 6 * kLevel - Distance(x - 20, y - 10) * 6 * kLevel / 230 + (Fractal(x, y, 24, 3, r.seed) - 128) / 8;
-            p.Set(x, y, Shade(dusk, level, x, y));
-        }
-    // Rays from the light, and the red of the pit at the bottom right.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if ((x * 3 - y * 2 + 600) % 40 < 5 && Distance(x, y) < 150 && Scatter(x, y) < 6) p.Set(x, y, dusk[std::min(6, 5 - Distance(x, y) / 50 + 1)]);
-            if (LightAt(x, y, w, h, 70, 16, 1) > Scatter(x, y) + 2) p.Set(x, y, blood[LightAt(x, y, w, h, 70, 2, 1)]);
-        }
+    ShadeMask(p, Everything(p), dusk, [&](int x, int y) {
+        return 6 * kLevel - Distance(x - 20, y - 10) * 6 * kLevel / 230 + (Fractal(x, y, 24, 3, r.seed) - 128) / 8;
+    });
+    // Rays from the light, soft at their sides, and the red of the pit at the bottom right.
+    AddLight(p, Everything(p), 0xFFE0A8, [&](int x, int y) {
+        const int t = (x * 3 - y * 2 + 600) % 40;
+        return t < 8 ? (16 - std::abs(2 * t - 7)) * std::max(0, 150 - Distance(x, y)) / 60 : 0;
+    });
+    AddLight(p, Everything(p), 0x901010, [&](int x, int y) { return LightAt(x, y, w, h, 80, 200, 1) - (Fractal(x, y, 10, 2, r.seed + 5) - 128) / 3; });
 
     const XY pivot{92, 44};
     const int tilt = 18;  // how much lower the right end of the beam hangs
@@ -375,10 +379,8 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     p.Set(left_pan.x, left_pan.y - 25, ink);
     p.Set(left_pan.x, left_pan.y - 26, ink);
     Flame(p, left_pan.x, left_pan.y - 26, flame);
-    for (int y = left_pan.y - 50; y < left_pan.y - 20; ++y)
-        for (int x = left_pan.x - 16; x <= left_pan.x + 16; ++x)
-            if (LightAt(x, y, left_pan.x, left_pan.y - 30, 16, 16) > Scatter(x, y) + 6 && p.Get(x, y) <= dusk[5] && p.Get(x, y) >= dusk[0])
-                p.Set(x, y, dusk[6]);
+    AddLight(p, Without(Box(p, left_pan.x - 18, left_pan.y - 52, left_pan.x + 18, left_pan.y - 18), Grown4(candle)), 0xFFD890,
+             [&](int x, int y) { return LightAt(x, y, left_pan.x, left_pan.y - 30, 18, 90); });
     // The right pan: a knife with blood on it, and a purse of coins.
     Mask purse(w, h);
     FillDisc(purse, right_pan.x + 8, right_pan.y - 8, 10, 8);
