@@ -516,18 +516,24 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     Outline(p, Joined(body, skirt), ink);
 
     // The wet street: rails, the tram's windows mirrored in streaks.
-    for (int y = street_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int level = kLevel + (Fractal(x, y * 4, 8, 2, r.seed + 7) - 128) / 10 + LightAt(x, y, 180, street_y + 8, 50, kLevel, 3);
-            if (y == street_y) level = 4;
-            p.Set(x, y, Shade(asphalt, level, x, y));
-            const int mirrored = top + 12 + (y - street_y) * 2;
-            if (x >= front && x <= back && mirrored < top + 34 && Scatter(x, y) < 8 - (y - street_y) / 2) {
-                const int local = (x - front - 16) % 19;
-                if (local >= 0 && local <= 13) p.Set(x, y, (y + x) % 3 ? inside[0] : asphalt[3]);
-                else if ((x + y) % 2 == 0) p.Set(x, y, yellow[0]);
-            }
+    ShadeMask(p, Box(p, 0, street_y, w - 1, h - 1), asphalt, [&](int x, int y) {
+        if (y == street_y) return 4;
+        return kLevel + (Fractal(x, y * 4, 8, 2, r.seed + 7) - 128) / 10 + LightAt(x, y, 180, street_y + 8, 50, kLevel, 3);
+    });
+    // The tram mirrored in the wet asphalt: its colours laid over the street, broken by ripples
+    // and fading with the distance from the skirt.
+    for (int y = street_y + 1; y < h; ++y) {
+        const int from = (y - street_y) * 2, ripple = (Noise(0, y * 8, 12, r.seed + 8) - 128) / 40;
+        const int mirrored = bottom - from;
+        if (mirrored < top + 4) break;
+        for (int x = std::max(front, 0); x <= std::min(back, w - 1); ++x) {
+            const int sx = std::clamp(x + ripple, 0, w - 1);
+            const uint8_t seen = p.Get(sx, mirrored);
+            if (seen == ink || Noise(x * 2, y * 6, 6, r.seed + 9) < 90) continue;
+            const int strength = std::max(0, 10 - from / 3);
+            p.Set(x, y, Mix(p, p.Get(x, y), seen, strength));
         }
+    }
     for (int x = 0; x < w; ++x) {
         p.Set(x, bottom + 6, rail);
         p.Set(x, 188, rail);
@@ -570,11 +576,10 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     const XY candle{38, 112};  // the flame
     const int table_y = 140;
     ShadeMask(p, Box(p, 0, 0, w - 1, (table_y) - 1), room, [&](int x, int y) { return kLevel / 2 + LightAt(x, y, candle.x, candle.y, 150, 2 * kLevel + 8) + LightAt(x, y, 160, 90, 60, kLevel); });
-    for (int y = table_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int level = WoodLevel(x, y - table_y, 16, r.seed) - kLevel / 2 + LightAt(x, y, candle.x, table_y + 10, 140, 2 * kLevel, 2);
-            p.Set(x, y, y == table_y ? wood[3] : Shade(wood, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, table_y, w - 1, h - 1), wood, [&](int x, int y) {
+        if (y == table_y) return 3 * kLevel;
+        return WoodLevel(x, y - table_y, 16, r.seed) - kLevel / 2 + LightAt(x, y, candle.x, table_y + 10, 140, 2 * kLevel, 2);
+    });
 
     // Chains with hooks, down out of the dark.
     const struct {
@@ -669,11 +674,11 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     PaintMask(p, edges, gold[3]);
     Outline(p, Joined(box, side), ink);
     // The box's shadow on the table.
+    Mask shadow(w, h);
     for (int y = table_y + 1; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = x - 150, dy = (y - 150) * 3;
-            if (Distance(dx, dy) < 50 && !box.Get(x, y) && Scatter(x, y) < 10) p.Set(x, y, wood[0]);
-        }
+        for (int x = 0; x < w; ++x)
+            if (Distance(x - 150, (y - 150) * 3) < 50) shadow.Set(x, y);
+    CastShadow(p, Without(shadow, Joined(box, side)), 10);
 }
 
 }  // namespace art
