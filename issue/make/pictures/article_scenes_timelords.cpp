@@ -254,6 +254,8 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
         }
     Outline(p, top, ink);
 
+    // The three flames warm the wall and the cloth round them.
+    AddLight(p, Everything(p), 0xFFC060, [&](int x, int y) { return LightAt(x, y, candle_x, flame_y + 4, 80, 40); });
     // The candelabra: three candles on silver arms.
     Mask stand(w, h);
     FillBox(stand, candle_x - 1, 72, candle_x + 1, 134);
@@ -265,6 +267,7 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     for (int cx : {candle_x - 20, candle_x, candle_x + 20}) FillBox(stand, cx - 3, cx == candle_x ? 70 : 74, cx + 3, cx == candle_x ? 72 : 76);
     ShadeMask(p, stand, silver, [&](int x, int y) { return (x < candle_x - 8 || (x >= candle_x - 1 && x <= candle_x)) ? 3 * kLevel : kLevel + 8 + (y % 5 == 0 ? 12 : 0); });
     Outline(p, stand, ink);
+    SoftenEdges(p, Grown4(stand));
     for (int cx : {candle_x - 20, candle_x, candle_x + 20}) {
         const int top_y = cx == candle_x ? flame_y : flame_y + 6;
         const int foot = cx == candle_x ? 69 : 73;
@@ -306,8 +309,10 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     for (int c = 0; c < 4; ++c) {
         Mask card(w, h);
         FillPolygon(card, card_corners[c]);
+        CastShadow(p, Without(Moved(card, 2, 3), card), 8);
         ShadeMask(p, card, paper, [&](int x, int y) { return 2 * kLevel + 6 - (x - card_corners[c][0].x) / 5 + (c == 3 ? -8 : 0) + (y % 7 == 0 ? -4 : 0); });
         Outline(p, card, ink);
+        SoftenEdges(p, Grown4(card));
         const XY centre{(card_corners[c][0].x + card_corners[c][2].x) / 2, (card_corners[c][0].y + card_corners[c][2].y) / 2};
         const char* const* rows = pictures[c];
         for (int row = 0; row < 7; ++row)
