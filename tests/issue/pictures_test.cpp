@@ -115,7 +115,7 @@ constexpr struct {
     {"2.PCX", 0xf42c64f9},
     {"3.PCX", 0x7caf62a5},
     {"4.PCX", 0x81027545},
-    {"5.PCX", 0x70c0173d},
+    {"5.PCX", 0xa4b6d6c4},
     {"6.PCX", 0xcd65ed94},
     {"7.PCX", 0x7e0d5133},
     {"8.PCX", 0x919bb1d6},

@@ -123,23 +123,33 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     FillPolygon(hole, torn);
     // Behind: darkness warmed by a fire far off, bars, and an eye.
     ShadeMask(p, hole, void_tones, [&](int x, int y) { return LightAt(x, y, 128, 100, 90, 3 * kLevel) + (Fractal(x, y, 16, 2, r.seed + 3) - 128) / 10; });
-    Mask white(w, h), lids(w, h);
+    // The eye's own glow on the dark round it.
+    AddLight(p, hole, 0xF86020, [&](int x, int y) { return LightAt(x, y, 123, 93, 44, 110, 2); });
+    Mask white(w, h);
     const XY almond[] = {{100, 94}, {110, 84}, {124, 80}, {138, 84}, {146, 94}, {134, 104}, {112, 104}};
     FillPolygon(white, almond);
     white = Intersected(white, hole);
-    ShadeMask(p, white, eye, [](int x, int y) { return 3 * kLevel - (y < 88 ? 10 : 0) - std::abs(x - 122) / 3; });
+    // A yellowed white, shadowed under the upper lid.
+    ShadeMask(p, white, eye, [](int x, int y) { return 3 * kLevel - 2 - std::max(0, 90 - y) * 3 - std::abs(x - 123) / 4; });
     Mask iris(w, h);
-    FillDisc(iris, 122, 92, 9, 9);
+    FillDisc(iris, 123, 93, 8, 8);
     iris = Intersected(iris, white);
-    ShadeMask(p, iris, eye, [](int x, int y) { return kLevel + 4 - Distance(x - 122, y - 92) / 2 + (x + y < 210 ? 10 : 0); });
-    PaintMask(p, Rim(iris), eye[0]);
+    ShadeMask(p, iris, eye, [](int x, int y) {
+        const int dx = x - 123, dy = y - 93, d = Distance(dx, dy);
+        return kLevel + 8 + (8 - d) * 3 - (y < 88 ? 8 : 0) + ((dx * 7 + dy * 13 + 99) % 5 == 0 ? -7 : 0);
+    });
+    PaintMask(p, Intersected(Rim(iris), white), eye[0]);
+    // The pupil, a cat's slit, narrow at its ends.
     Mask pupil(w, h);
-    FillBox(pupil, 121, 85, 123, 99);
-    FillBox(pupil, 120, 89, 124, 95);
+    for (int y = 85; y <= 101; ++y) {
+        const int half = std::abs(y - 93) < 3 ? 1 : 0;
+        FillBox(pupil, 123 - half, y, 123 + half, y);
+    }
     PaintMask(p, Intersected(pupil, white), ink);
-    p.Set(119, 88, eye[3]);
-    p.Set(118, 89, eye[3]);
+    FillRect(p, 119, 88, 120, 88, eye[3]);
+    p.Set(119, 89, eye[3]);
     Outline(p, white, void_tones[0]);
+    SoftenEdges(p, Grown4(white));
     Mask bars(w, h);
     for (int x = 88; x < w; x += 13) FillBox(bars, x, 0, x + 3, h);
     FillBox(bars, 80, 40, w, 43);
