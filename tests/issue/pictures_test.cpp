@@ -113,7 +113,7 @@ constexpr struct {
     {"SCROLL3.PCX", 0x6a8f5fe6},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
-    {"3.PCX", 0x7caf62a5},
+    {"3.PCX", 0x7ad1856b},
     {"4.PCX", 0x81027545},
     {"5.PCX", 0xa4b6d6c4},
     {"6.PCX", 0xcd65ed94},
@@ -123,8 +123,8 @@ constexpr struct {
     {"10.PCX", 0x5da1a1ea},
     {"11.PCX", 0x0f5e4ddf},
     {"12.PCX", 0x4838a372},
-    {"13.PCX", 0xdfaf5c37},
-    {"14.PCX", 0xe78d025b},
+    {"13.PCX", 0xbe41566e},
+    {"14.PCX", 0x248101bf},
     {"15.PCX", 0x01cf7b95},
 };
 

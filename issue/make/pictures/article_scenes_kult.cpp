@@ -426,6 +426,7 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     const Ramp sodium = AddFineRamp(p, 3, {0x6A3A10, 0xD07A20, 0xFFC060});
     const uint8_t rain = p.AddColour(0x5A6A8A);
     const uint8_t rail = p.AddColour(0x6A6A78);
+    const uint8_t tv = p.AddColour(0x4A6AB0);
 
     const int street_y = 166;
     ShadeMask(p, Box(p, 0, 0, w - 1, (street_y) - 1), sky, [&](int x, int y) { return y * 3 * kLevel / street_y + LightAt(x, y, 178, 150, 90, kLevel); });
@@ -441,9 +442,12 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     for (int y = 18; y < 146; y += 14)
         for (int x = 4; x < w - 6; x += 12) {
             if (x > 146 && y < 40) continue;
-            const bool lit = Hash(x, y, r.seed) % 11 == 0;
-            FillRect(p, x, y, x + 6, y + 7, lit ? window_lit : window_dark);
-            if (lit) FillRect(p, x, y, x + 1, y + 7, curtain);
+            // Most asleep; a lamp, a television's blue, a curtain lit from behind here and there.
+            const uint32_t kind = Hash(x, y, r.seed) % 23;
+            const bool lit = kind < 2;
+            FillRect(p, x, y, x + 6, y + 7, lit ? window_lit : kind == 2 ? tv : kind == 3 ? curtain : window_dark);
+            if (lit) FillRect(p, x, y, x + 1 + static_cast<int>(kind) * 2, y + 7, curtain);
+            if (kind == 2) FillRect(p, x + 1, y + 5, x + 5, y + 7, window_dark);  // someone's head before the set
             FillRect(p, x, y + 8, x + 6, y + 8, concrete[3]);  // the sill
         }
     Outline(p, block, ink);

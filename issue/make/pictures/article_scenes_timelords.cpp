@@ -26,24 +26,24 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
     const int floor_y = 158;
     const XY slit{90, 100};  // the middle of the gap between the door and the body
     // The cellar wall: stone, lit warm near the bulb and cold near the open door.
-    for (int y = 0; y < floor_y; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int base = StoneLevel(x, y, 12, r.seed);
-            const int near_bulb = std::max(0, 70 - Distance(x - 58, y - 16)) / 3;
-            const int cold = std::max(0, 64 - Distance(x - slit.x - 8, (y - slit.y) / 2));
-            const int level = base == 0 ? 0 : base + near_bulb - 12;
-            p.Set(x, y, cold * kLevel / 48 > Scatter(x, y) + 2 ? Shade(cold_stone, level + cold / 3, x, y)
-                                                            : Shade(stone, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, 0, w - 1, floor_y - 1), stone, [&](int x, int y) {
+        const int base = StoneLevel(x, y, 12, r.seed);
+        const int near_bulb = std::max(0, 70 - Distance(x - 58, y - 16)) / 3;
+        return base == 0 ? 0 : base + near_bulb - 12;
+    });
+    // The blue light leaking from the door, laid over the stones.
+    AddLight(p, Box(p, 0, 0, w - 1, floor_y - 1), 0x3C6AB0, [&](int x, int y) {
+        return std::max(0, 64 - Distance(x - slit.x - 8, (y - slit.y) / 2)) * 7 / 2 - (StoneLevel(x, y, 12, r.seed) == 0 ? 40 : 0);
+    });
     // The floor: worn concrete, the leaking light spread in front of the door.
-    for (int y = floor_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int grain = (Fractal(x, y * 3, 8, 2, r.seed + 2) - 128) / 12;
-            const int lit = std::max(0, 3 * kLevel - Distance((x - 104) * 2, (y - 176) * 5) / 2);
-            int level = kLevel + grain + lit + (y - floor_y) / 4;
-            if (y == floor_y) level = 0;
-            p.Set(x, y, Shade(floor, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, floor_y, w - 1, h - 1), floor, [&](int x, int y) {
+        if (y == floor_y) return 0;
+        const int grain = (Fractal(x, y * 3, 8, 2, r.seed + 2) - 128) / 12;
+        const int lit = std::max(0, 3 * kLevel - Distance((x - 104) * 2, (y - 176) * 5) / 2);
+        return kLevel + grain + lit + (y - floor_y) / 4;
+    });
+    // The fridge's shadow under the bulb, falling back and to the right.
+    CastShadow(p, Disc(p, 70, 173, 44, 4), 10);
 
     // A shelf of pickled peppers, and the bare bulb on its wire.
     Mask shelf(w, h);
@@ -329,8 +329,8 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
 void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0A0608);
-    const Ramp wood = AddFineRamp(p, 2, {0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
-    const Ramp cover = AddFineRamp(p, 2, {0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
+    const Ramp wood = AddFineRamp(p, 3, {0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
+    const Ramp cover = AddFineRamp(p, 3, {0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
     const Ramp gold = AddFineRamp(p, 2, {0x6A4410, 0xC08A2A, 0xFFE080});
     const Ramp paper = AddFineRamp(p, 2, {0x8A8070, 0xBEB4A0, 0xE6DECA, 0xFFFAEE});
     const Ramp ivory = AddFineRamp(p, 2, {0x9A8C70, 0xD8CCB0, 0xFFF8E8});
