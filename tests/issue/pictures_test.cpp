@@ -118,7 +118,7 @@ constexpr struct {
     {"5.PCX", 0xa4b6d6c4},
     {"6.PCX", 0xcd65ed94},
     {"7.PCX", 0x7e0d5133},
-    {"8.PCX", 0x919bb1d6},
+    {"8.PCX", 0x3f36484e},
     {"9.PCX", 0xdf8bd796},
     {"10.PCX", 0x5da1a1ea},
     {"11.PCX", 0x0f5e4ddf},

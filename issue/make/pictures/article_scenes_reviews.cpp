@@ -243,8 +243,8 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
     const Ramp wall = AddFineRamp(p, 3, {0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
     const Ramp pin = AddFineRamp(p, 3, {0x6A0A0A, 0xD02A1A, 0xFF9A80});
     const Ramp shelf = AddFineRamp(p, 3, {0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
-    const Tones covers[3] = {p.AddRamp({0x2A0A08, 0x5A1A10, 0x8A3018}), p.AddRamp({0x0A1A2A, 0x1A3656, 0x305A84}),
-                             p.AddRamp({0x1A2A0A, 0x34501A, 0x54782A})};
+    const Ramp covers[3] = {AddFineRamp(p, 1, {0x2A0A08, 0x5A1A10, 0x8A3018}), AddFineRamp(p, 1, {0x0A1A2A, 0x1A3656, 0x305A84}),
+                            AddFineRamp(p, 1, {0x1A2A0A, 0x34501A, 0x54782A})};
     const uint8_t gold = p.AddColour(0xE8C050);
 
     const int shelf_y = 150;
@@ -334,7 +334,7 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
         for (int x = 0; x < w; ++x) p.Set(x, y, y == shelf_y ? shelf[3] : Shade(shelf, WoodLevel(x, y, 50, r.seed) + (y > 160 ? -8 : 0), x, y));
     for (int issue = 0; issue < 5; ++issue) {
         const int y = 184 - issue * 7, x = 14 + (issue % 2) * 3 - issue;
-        const Tones c = covers[issue % 3];
+        const Ramp c = covers[issue % 3];
         Mask magazine(w, h);
         FillBox(magazine, x, y, x + 92, y + 6);
         ShadeMask(p, magazine, c, [&](int, int yy) { return yy == y ? 2 * kLevel : kLevel + 4; });
