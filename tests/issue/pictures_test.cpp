@@ -113,7 +113,7 @@ constexpr struct {
     {"SCROLL3.PCX", 0x6a8f5fe6},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
-    {"3.PCX", 0x7ad1856b},
+    {"3.PCX", 0xa0494533},
     {"4.PCX", 0x81027545},
     {"5.PCX", 0xa4b6d6c4},
     {"6.PCX", 0xcd65ed94},

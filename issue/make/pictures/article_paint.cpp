@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace art {
 
@@ -238,6 +239,70 @@ void Flame(PixelPicture& picture, int x, int y, Ramp flame) {
     Stamp(picture, {".....", "..#..", "..#..", ".###.", "..#.."}, x - 2, y - 5, flame[1]);
     Stamp(picture, {".....", ".....", "..#..", "..#..", "....."}, x - 2, y - 5, flame[2]);
     picture.Set(x, y - 6, flame[0]);
+}
+
+}  // namespace art
+
+namespace art {
+
+namespace {
+
+// The capitals' shapes, three pixels wide and five high.
+const char* const* TinyGlyph(char c) {
+    static constexpr const char* kLetters[26][5] = {
+        {".#.", "#.#", "###", "#.#", "#.#"}, {"##.", "#.#", "##.", "#.#", "##."}, {".##", "#..", "#..", "#..", ".##"},
+        {"##.", "#.#", "#.#", "#.#", "##."}, {"###", "#..", "##.", "#..", "###"}, {"###", "#..", "##.", "#..", "#.."},
+        {".##", "#..", "#.#", "#.#", ".##"}, {"#.#", "#.#", "###", "#.#", "#.#"}, {"###", ".#.", ".#.", ".#.", "###"},
+        {"..#", "..#", "..#", "#.#", ".#."}, {"#.#", "#.#", "##.", "#.#", "#.#"}, {"#..", "#..", "#..", "#..", "###"},
+        {"#.#", "###", "###", "#.#", "#.#"}, {"##.", "#.#", "#.#", "#.#", "#.#"}, {".#.", "#.#", "#.#", "#.#", ".#."},
+        {"##.", "#.#", "##.", "#..", "#.."}, {".#.", "#.#", "#.#", "##.", ".##"}, {"##.", "#.#", "##.", "#.#", "#.#"},
+        {".##", "#..", ".#.", "..#", "##."}, {"###", ".#.", ".#.", ".#.", ".#."}, {"#.#", "#.#", "#.#", "#.#", "###"},
+        {"#.#", "#.#", "#.#", "#.#", ".#."}, {"#.#", "#.#", "###", "###", "#.#"}, {"#.#", "#.#", ".#.", "#.#", "#.#"},
+        {"#.#", "#.#", ".#.", ".#.", ".#."}, {"###", "..#", ".#.", "#..", "###"}};
+    static constexpr const char* kDigits[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
+        {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
+        {".##", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "##."}};
+    static constexpr const char* kStop[5] = {"...", "...", "...", "...", ".#."};
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    if (c >= '0' && c <= '9') return kDigits[c - '0'];
+    if (c == '.') return kStop;
+    return nullptr;
+}
+
+}  // namespace
+
+// Hungarian capitals take their accents in the row above: one dot for the acute, two for the
+// umlaut, two close together for the long umlaut.
+void Print(PixelPicture& p, std::string_view text, int x, int y, uint8_t colour, int rise) {
+    const int x0 = x, y0 = y;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        y = y0 - (x - x0) / 4 * rise / 10;
+        char c = text[i];
+        const char* accent = "";
+        if ((c == '\xC3' || c == '\xC5') && i + 1 < text.size()) {
+            static constexpr struct {
+                char lead, trail, base;
+                const char* accent;
+            } kAccented[] = {{'\xC3', '\x81', 'A', "..#"}, {'\xC3', '\x89', 'E', "..#"}, {'\xC3', '\x8D', 'I', "..#"},
+                             {'\xC3', '\x93', 'O', "..#"}, {'\xC3', '\x96', 'O', "#.#"}, {'\xC3', '\x9A', 'U', "..#"},
+                             {'\xC3', '\x9C', 'U', "#.#"}, {'\xC5', '\x90', 'O', ".##"}, {'\xC5', '\xB0', 'U', ".##"}};
+            for (const auto& a : kAccented)
+                if (a.lead == c && a.trail == text[i + 1]) {
+                    c = a.base;
+                    accent = a.accent;
+                }
+            ++i;
+        }
+        if (const char* const* glyph = TinyGlyph(c))
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 3; ++column)
+                    if (glyph[row][column] == '#') p.Set(x + column, y + row, colour);
+        for (int column = 0; accent[column]; ++column)
+            if (accent[column] == '#') p.Set(x + column, y - 1, colour);
+        x += 4;
+    }
 }
 
 }  // namespace art

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "issue/make/pictures/pixel_canvas.h"
@@ -107,5 +108,14 @@ namespace art {
 
 // A candle flame with its foot at (x, y), five rows high, from the first three keys of a ramp.
 void Flame(PixelPicture& picture, int x, int y, Ramp flame);
+
+}  // namespace art
+
+namespace art {
+
+// Printing in capitals three pixels wide and five high, four pixels to the letter, Hungarian
+// accents in the row above; each letter `rise` tenths of a pixel higher than the one before,
+// for a line on a tilted page.
+void Print(PixelPicture& picture, std::string_view text, int x, int y, uint8_t colour, int rise = 0);
 
 }  // namespace art

@@ -374,11 +374,7 @@ void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     const XY band_corners[] = {{50, 50}, {112, 44}, {113, 56}, {51, 62}};
     FillPolygon(band, band_corners);
     PaintMask(p, band, gold[1]);
-    for (int i = 0; i < 9; ++i) {
-        Mask letter(w, h);
-        FillBox(letter, 55 + i * 6, 54 - i * 6 / 10 - 2, 58 + i * 6, 54 - i * 6 / 10 + 1);
-        PaintMask(p, letter, i % 3 == 1 ? cover[1] : cover[0]);
-    }
+    Print(p, "TIMELORDS", 64, 51, cover[0], 4);
     Mask glass(w, h);
     const XY upper[] = {{72, 76}, {100, 73}, {87, 100}};
     const XY lower[] = {{87, 100}, {104, 126}, {76, 129}};
