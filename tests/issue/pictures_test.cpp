@@ -111,21 +111,21 @@ constexpr struct {
     {"C1.PCX", 0x45a40696},
     {"SCROLL2.PCX", 0x38e756a6},
     {"SCROLL3.PCX", 0x6a8f5fe6},
-    {"1.PCX", 0x51d7bf5e},
-    {"2.PCX", 0x09ec59af},
-    {"3.PCX", 0xb8f2809f},
-    {"4.PCX", 0xe9a955d4},
-    {"5.PCX", 0x00359def},
-    {"6.PCX", 0xe09e74e6},
-    {"7.PCX", 0x1bc141e6},
-    {"8.PCX", 0xb9497f2e},
-    {"9.PCX", 0x8397c7cd},
-    {"10.PCX", 0x67a40b41},
-    {"11.PCX", 0xaffba2c5},
-    {"12.PCX", 0x6d71b14e},
-    {"13.PCX", 0x5c865fa5},
-    {"14.PCX", 0x4e43dc6e},
-    {"15.PCX", 0x752feb99},
+    {"1.PCX", 0xb433e4b4},
+    {"2.PCX", 0xf42c64f9},
+    {"3.PCX", 0xa0494533},
+    {"4.PCX", 0x81027545},
+    {"5.PCX", 0xa4b6d6c4},
+    {"6.PCX", 0xcd65ed94},
+    {"7.PCX", 0x7e0d5133},
+    {"8.PCX", 0x3f36484e},
+    {"9.PCX", 0xdf8bd796},
+    {"10.PCX", 0x5da1a1ea},
+    {"11.PCX", 0x0f5e4ddf},
+    {"12.PCX", 0x4838a372},
+    {"13.PCX", 0xbe41566e},
+    {"14.PCX", 0x248101bf},
+    {"15.PCX", 0x01cf7b95},
 };
 
 TEST(IssuePicturesTest, EveryPicturePaintsTheBytesRecordedHere) {
@@ -144,6 +144,19 @@ TEST(IssuePicturesTest, EveryPicturePaintsTheBytesRecordedHere) {
         EXPECT_TRUE(problems.empty()) << p->name << ": " << problems.front();
         const auto crc = static_cast<uint32_t>(crc32(0, member.data(), static_cast<uInt>(member.size())));
         EXPECT_EQ(crc, expected.crc) << "{\"" << expected.name << "\", 0x" << std::hex << std::setw(8) << std::setfill('0') << crc << "},";
+    }
+}
+
+// The article pictures shade in fine steps: each uses most of the 71 colours it may, where
+// ramps of four or five colours once left half of them unused.
+TEST(IssuePicturesTest, ArticlePicturesUseMostOfTheirColours) {
+    const std::vector<PictureSource> all = IssuePictures();
+    for (int n = 1; n <= kPlacementCount; ++n) {
+        const PictureSource* p = Find(all, PlacementPictureName(n));
+        ASSERT_NE(p, nullptr) << n;
+        const IndexedImage image = Paint(*p);
+        const std::set<uint8_t> used(image.pixels.begin(), image.pixels.end());
+        EXPECT_GE(used.size(), 44u) << p->name;
     }
 }
 

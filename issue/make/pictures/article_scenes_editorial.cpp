@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -11,32 +12,32 @@ namespace art {
 void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x08060A);
-    const Tones wall = p.AddRamp({0x0E0C16, 0x1A1826, 0x282638, 0x3A384E});
-    const Tones wood = p.AddRamp({0x1E100A, 0x361E10, 0x54301A, 0x744624, 0x986032});
-    const Tones beige = p.AddRamp({0x4A4236, 0x7A705C, 0xA89C82, 0xCEC4A8, 0xECE4CC});
-    const Tones screen = p.AddRamp({0x060A3A, 0x0E1A72, 0x1C34AA, 0x3A5CD8});
+    const Ramp wall = AddFineRamp(p, 2, {0x0E0C16, 0x1A1826, 0x282638, 0x3A384E});
+    const Ramp wood = AddFineRamp(p, 2, {0x1E100A, 0x361E10, 0x54301A, 0x744624, 0x986032});
+    const Ramp beige = AddFineRamp(p, 2, {0x4A4236, 0x7A705C, 0xA89C82, 0xCEC4A8, 0xECE4CC});
+    const Ramp screen = AddFineRamp(p, 2, {0x060A3A, 0x0E1A72, 0x1C34AA, 0x3A5CD8});
     const uint8_t cyan = p.AddColour(0x5AE0E8), white = p.AddColour(0xF8F8F8), yellow = p.AddColour(0xF8E040);
-    const Tones paper = p.AddRamp({0x6A6456, 0xA29A88, 0xD2CAB6, 0xF4EEE0});
-    const Tones kraft = p.AddRamp({0x5A3A1C, 0x8A6030, 0xB88A4C, 0xDAB070});
-    const Tones plastic = p.AddRamp({0x0C0C16, 0x1C1E30, 0x30344E, 0x4C5272});
-    const Tones metal = p.AddRamp({0x50545E, 0x9098A6, 0xD8DEE8});
-    const Tones mug = p.AddRamp({0x4A0C0C, 0x8A1C18, 0xC83A2A, 0xF07050});
+    const Ramp paper = AddFineRamp(p, 2, {0x6A6456, 0xA29A88, 0xD2CAB6, 0xF4EEE0});
+    const Ramp kraft = AddFineRamp(p, 2, {0x5A3A1C, 0x8A6030, 0xB88A4C, 0xDAB070});
+    const Ramp plastic = AddFineRamp(p, 2, {0x0C0C16, 0x1C1E30, 0x30344E, 0x4C5272});
+    const Ramp metal = AddFineRamp(p, 2, {0x50545E, 0x9098A6, 0xD8DEE8});
+    const Ramp mug = AddFineRamp(p, 1, {0x4A0C0C, 0x8A1C18, 0xC83A2A, 0xF07050});
     const uint8_t stamp_red = p.AddColour(0xC02020);
     const uint8_t label_blue = p.AddColour(0x2A3AA0);
 
     const int desk_y = 112;
     const XY glow{66, 54};
-    for (int y = 0; y < desk_y; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int stripe = (x / 6) % 2 ? 4 : 0;
-            p.Set(x, y, Shade(wall, 6 + stripe + LightAt(x, y, glow.x, glow.y, 130, 2 * kLevel + 4), x, y));
-        }
-    for (int y = desk_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int level = WoodLevel(x, y - desk_y, 18, r.seed) + LightAt(x, y, glow.x, desk_y + 10, 120, 2 * kLevel, 2) - 4;
-            if (y == desk_y) level = 4 * kLevel;
-            p.Set(x, y, Shade(wood, level, x, y));
-        }
+    // The screen is the only light: the wall and the desk glow round it and fall off to the dark.
+    ShadeMask(p, Box(p, 0, 0, w - 1, desk_y - 1), wall, [&](int x, int y) {
+        const int stripe = (x / 6) % 2 ? 4 : 0;
+        return 6 + stripe + LightAt(x, y, glow.x, glow.y, 130, 2 * kLevel + 4);
+    });
+    ShadeMask(p, Box(p, 0, desk_y, w - 1, h - 1), wood, [&](int x, int y) {
+        if (y == desk_y) return 4 * kLevel - x / 12;
+        return WoodLevel(x, y - desk_y, 18, r.seed) + LightAt(x, y, glow.x, desk_y + 10, 120, 2 * kLevel, 2) - 4;
+    });
+    // Shadows thrown away from the screen, to the right and towards us.
+    const auto shadow = [&](const Mask& m, int dx, int dy) { CastShadow(p, Without(Moved(Grown4(m), dx, dy), Grown4(m)), 9); };
 
     // The monitor on the computer case, the keyboard before them.
     Mask case_box(w, h);
@@ -80,6 +81,8 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     FillBox(keyboard_front, 14, 141, 122, 143);
     PaintMask(p, keyboard_front, beige[1]);
     Outline(p, Joined(keyboard, keyboard_front), ink);
+    shadow(Joined(keyboard, keyboard_front), 2, 3);
+    AddLight(p, keyboard, 0x3A5CD8, [&](int x, int y) { return 70 - Distance(x - glow.x, (y - 110) * 2) / 2; });
 
     // The envelopes, disks sticking out of them.
     const struct {
@@ -99,7 +102,7 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
         Mask envelope(w, h);
         const XY corners[] = {{e.x, e.y - e.tilt}, {e.x + 62, e.y + e.tilt}, {e.x + 62, e.y + 34 + e.tilt}, {e.x, e.y + 34 - e.tilt}};
         FillPolygon(envelope, corners);
-        const Tones t = e.brown ? kraft : paper;
+        const Ramp t = e.brown ? kraft : paper;
         ShadeMask(p, envelope, t, [&](int x, int y) { return 2 * kLevel + ((x - e.x) + (y - e.y)) % 31 / 20 * 4 - (y - e.y) / 8; });
         Mask flap(w, h);
         DrawLine(flap, {e.x, e.y - e.tilt}, {e.x + 31, e.y + 16});
@@ -111,6 +114,7 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
         FillRect(p, e.x + 52, e.y + 22, e.x + 55, e.y + 25, stamp_red);
         for (int line = 0; line < 3; ++line) FillRect(p, e.x + 14, e.y + 22 + line * 3, e.x + 34 - line * 3, e.y + 22 + line * 3, t[0] == paper[0] ? label_blue : ink);
         Outline(p, envelope, ink);
+        if (e.y + 34 > desk_y) shadow(Intersected(envelope, Box(p, 0, desk_y - 2, w - 1, h - 1)), 4, 2);
     }
 
     // Issue XV on its disk, the label written by hand.
@@ -129,6 +133,8 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     FillPolygon(shutter, shutter_corners);
     ShadeMask(p, shutter, metal, [](int x, int) { return x < 144 ? 2 * kLevel : kLevel + 4; });
     Outline(p, Joined(disk, shutter), ink);
+    shadow(Joined(disk, shutter), 4, 2);
+    SoftenEdges(p, Grown4(Joined(disk, shutter)));
 
     // The mug, cold since the evening.
     Mask cup(w, h);
@@ -139,11 +145,18 @@ void PaintEditorsDesk(PixelPicture& p, const SceneRecipe& r) {
     Mask hole(w, h);
     FillDisc(hole, 208, 134, 3, 4);
     handle = Without(Without(handle, hole), cup);
-    ShadeMask(p, Joined(cup, handle), mug, [](int x, int) { return x < 190 ? 3 * kLevel : x > 202 ? kLevel : 2 * kLevel; });
+    shadow(Joined(cup, handle), 5, 2);
+    const Spans cup_spans = RowSpans(cup);
+    ShadeMask(p, Joined(cup, handle), mug, [&](int x, int y) {
+        if (!cup.Get(x, y)) return kLevel - (x - 206) / 2;  // the handle, away from the screen
+        const int u = Across(cup_spans, x, y);
+        return 2 * kLevel + 4 - u * 3 / 4 + (u > -12 && u < -7 ? 10 : 0);
+    });
     Mask coffee(w, h);
     FillDisc(coffee, 196, 122, 10, 3);
     ShadeMask(p, coffee, wood, [](int x, int) { return x < 194 ? 8 : 2; });
     Outline(p, Joined(Joined(cup, handle), coffee), ink);
+    SoftenEdges(p, Grown4(Joined(Joined(cup, handle), coffee)));
 }
 
 }  // namespace art

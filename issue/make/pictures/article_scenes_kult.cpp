@@ -2,31 +2,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
 namespace art {
 
 namespace {
-
-// A vertical gradient through a ramp between rows y1 and y2, dithered.
-void Gradient(PixelPicture& p, Tones tones, int y1, int y2, int from, int to) {
-    for (int y = std::max(0, y1); y <= std::min(y2, p.height - 1); ++y) {
-        const int level = from + (to - from) * (y - y1) / std::max(1, y2 - y1);
-        for (int x = 0; x < p.width; ++x) p.Set(x, y, Shade(tones, level, x, y));
-    }
-}
-
-// Rows of windows on a block of flats: most dark, a few lit.
-void Windows(PixelPicture& p, int x1, int y1, int x2, int y2, int step_x, int step_y, uint8_t dark,
-             uint8_t lit, uint8_t frame, uint32_t seed, int lit_in_16) {
-    for (int y = y1; y + 4 < y2; y += step_y)
-        for (int x = x1; x + 3 < x2; x += step_x) {
-            const bool on = static_cast<int>(Hash(x, y, seed) % 16) < lit_in_16;
-            FillRect(p, x, y, x + 3, y + 4, on ? lit : dark);
-            if (on) FillRect(p, x, y + 2, x + 3, y + 2, frame);
-        }
-}
 
 }  // namespace
 
@@ -35,29 +17,71 @@ void Windows(PixelPicture& p, int x1, int y1, int x2, int y2, int step_x, int st
 void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060408);
-    const Tones sky = p.AddRamp({0x2A2050, 0x5A3A6A, 0xA05A6A, 0xE08A6A, 0xF8C08A});
-    const Tones concrete = p.AddRamp({0x2A2A34, 0x44444E, 0x62606A, 0x86828A});
-    const uint8_t window_dark = p.AddColour(0x1A1A2A), window_lit = p.AddColour(0xF8D880), window_bar = p.AddColour(0xB08A40);
-    const Tones street = p.AddRamp({0x141418, 0x24242C, 0x383842});
-    const Tones lamp = p.AddRamp({0xB06A20, 0xF8B040, 0xFFF0B0});
-    const Tones backing = p.AddRamp({0x5A544C, 0x8E887A, 0xC8C0AE, 0xEEE8D8});
-    const Tones void_tones = p.AddRamp({0x040204, 0x12040A, 0x280810, 0x4A0E14, 0x7A1A1A});
-    const Tones iron = p.AddRamp({0x101014, 0x2A2A32, 0x54545E, 0x9090A0});
-    const Tones eye = p.AddRamp({0x5A0A0A, 0xC02818, 0xF8A030, 0xFFF4C0});
+    const Ramp sky = AddFineRamp(p, 3, {0x2A2050, 0x5A3A6A, 0xA05A6A, 0xE08A6A, 0xF8C08A});
+    const Ramp concrete = AddFineRamp(p, 2, {0x24242E, 0x3C3C48, 0x5A5864, 0x807C86});
+    const Ramp glass = AddFineRamp(p, 1, {0x141628, 0x2C2C48});
+    const Ramp warm = AddFineRamp(p, 1, {0xA86A28, 0xF0C060, 0xFFEAA8});
+    const Ramp tv = AddFineRamp(p, 1, {0x3A5A9A, 0x8AB0E8});
+    const uint8_t curtain = p.AddColour(0xC04A30);
+    const Ramp street = AddFineRamp(p, 2, {0x121216, 0x22222A, 0x36363F});
+    const Ramp lamp = AddFineRamp(p, 2, {0xB06A20, 0xF8B040, 0xFFF0B0});
+    const Ramp backing = AddFineRamp(p, 2, {0x5A544C, 0x8E887A, 0xC8C0AE, 0xEEE8D8});
+    const Ramp void_tones = AddFineRamp(p, 2, {0x040204, 0x12040A, 0x280810, 0x4A0E14, 0x7A1A1A});
+    const Ramp iron = AddFineRamp(p, 1, {0x101014, 0x2A2A32, 0x54545E, 0x9090A0});
+    const Ramp eye = AddFineRamp(p, 2, {0x5A0A0A, 0xC02818, 0xF8A030, 0xFFF4C0});
 
-    // The set: sky, two blocks of flats, a street lamp, the road.
-    Gradient(p, sky, 0, 110, 0, 4 * kLevel);
-    const int ground = 132;
-    Mask blocks(w, h);
-    FillBox(blocks, 4, 34, 70, ground);
-    FillBox(blocks, 78, 56, 146, ground);
-    ShadeMask(p, blocks, concrete, [&](int x, int y) {
-        int level = kLevel + 8 + ((y - 34) % 12 == 0 ? -8 : 0) + (x < 70 && x > 62 ? -6 : 0);
-        if (x == 4 || x == 78) level += 10;
-        return level;
+    // The set: a dusk sky, two blocks of flats lit from the sunset on the left, a street lamp.
+    ShadeMask(p, Box(p, 0, 0, w - 1, 120), sky, [&](int x, int y) {
+        return y * 4 * kLevel / 112 + (Fractal(x, y * 3, 40, 3, r.seed + 9) - 128) / 8 - x / 24;
     });
-    Windows(p, 8, 38, 66, ground - 10, 7, 12, window_dark, window_lit, window_bar, r.seed, 4);
-    Windows(p, 82, 60, 144, ground - 10, 7, 12, window_dark, window_lit, window_bar, r.seed + 1, 3);
+    const int ground = 132;
+    struct Block {
+        int x1, top, x2, side;  // the front face x1..x2, the side face x2+1..side
+        int floors_from;
+    };
+    const Block blocks[] = {{4, 34, 62, 70, 0}, {80, 56, 140, 146, 1}};
+    Dice lights(r.seed + 20);
+    for (const Block& b : blocks) {
+        const Mask front = Box(p, b.x1, b.top, b.x2, ground);
+        const Mask side = Polygon(p, {{b.x2 + 1, b.top}, {b.side + 1, b.top + 3}, {b.side + 1, ground + 1}, {b.x2 + 1, ground + 1}});
+        // Panels a storey high, their joints a shade darker, the sunset warming the upper floors.
+        ShadeMask(p, front, concrete, [&](int x, int y) {
+            const int joint = (y - b.top) % 11 == 0 || (x - b.x1) % 15 == 0 ? -7 : 0;
+            return 2 * kLevel - 2 + joint - (y - b.top) / 12 + (b.x2 - x) / 16 + (Fractal(x, y, 8, 2, r.seed + 4) - 128) / 14;
+        });
+        ShadeMask(p, side, concrete, [&](int x, int y) { return kLevel / 2 + (y - b.top) / 30 + (x - b.x2) / 4; });
+        FillRect(p, b.x1, b.top, b.x2, b.top, concrete[3]);  // the roof's edge catches the last light
+        // Windows, two to a panel: dark glass showing the sky, curtains drawn, lamps and
+        // television light; the odd one on the upper floors still gold with the sunset.
+        for (int y = b.top + 3, floor = 0; y + 7 < ground - 4; y += 11, ++floor)
+            for (int x = b.x1 + 3; x + 4 < b.x2; x += 15)
+                for (int pane = 0; pane < 2; ++pane) {
+                    const int wx = x + pane * 7;
+                    const int kind = lights.Between(0, 15);
+                    const int tall = pane == 1 && (floor + b.floors_from) % 2 == 0 ? 7 : 5;  // the balcony door
+                    for (int yy = y; yy < y + tall; ++yy)
+                        for (int xx = wx; xx < wx + 4; ++xx) {
+                            const int v = yy - y;
+                            uint8_t c;
+                            if (kind < 8) c = Shade(glass, v * 16 / tall + (xx - wx == 0 ? 6 : 0), xx, yy);
+                            else if (kind < 10) c = xx - wx < 1 + (kind & 1) ? curtain : Shade(warm, kLevel + 8 - v * 2, xx, yy);
+                            else if (kind < 12) c = Shade(tv, kLevel - v * 3 + (Hash(xx, floor, r.seed) % 5 == 0 ? 6 : 0), xx, yy);
+                            else if (kind < 14) c = Shade(warm, 2 * kLevel - v * 3, xx, yy);
+                            else c = v < 2 ? curtain : Shade(warm, kLevel - 2, xx, yy);
+                            p.Set(xx, yy, c);
+                        }
+                    FillRect(p, wx, y + tall, wx + 3, y + tall, concrete[0]);  // the sill's shadow
+                }
+        // A balcony slab and railing in front of every other floor of the second block.
+        if (b.floors_from == 1)
+            for (int y = b.top + 10; y < ground - 4; y += 22)
+                for (int x = b.x1 + 9; x + 8 < b.x2; x += 15) {
+                    FillRect(p, x, y - 3, x + 8, y - 1, concrete[1]);
+                    FillRect(p, x, y - 3, x + 8, y - 3, concrete[3]);
+                    FillRect(p, x, y, x + 8, y, concrete[0]);
+                }
+        Outline(p, Joined(front, side), ink);
+    }
     // Antennas on the roof.
     Mask antennas(w, h);
     DrawLine(antennas, {20, 34}, {20, 20});
@@ -66,25 +90,27 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     DrawLine(antennas, {50, 34}, {50, 24});
     DrawLine(antennas, {45, 26}, {55, 26});
     PaintMask(p, antennas, ink);
-    Outline(p, blocks, ink);
-    for (int y = ground; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int level = kLevel + (y - ground) / 3 + LightAt(x, y, 36, ground + 12, 40, kLevel, 2);
-            if (y == ground) level = 0;
-            if (y > 150 && (x + 3 * (y - 150)) % 24 < 10 && y < 153) level = 2 * kLevel;  // a lane line
-            p.Set(x, y, Shade(street, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, ground, w - 1, h - 1), street, [&](int x, int y) {
+        int level = kLevel + (y - ground) / 3;
+        if (y == ground) level = 0;
+        if (y > 150 && (x + 3 * (y - 150)) % 24 < 10 && y < 153) level = 2 * kLevel;  // a lane line
+        return level;
+    });
     Mask post(w, h);
     FillBox(post, 35, 80, 36, ground + 4);
     DrawLine(post, {36, 80}, {44, 76});
     FillBox(post, 42, 76, 48, 78);
+    // The lamp's light: a cone through the dusk air and a pool on the pavement, brightest
+    // under the bulb and fading out, laid over what is already there.
+    const Mask cone = Polygon(p, {{42, 80}, {49, 80}, {62, ground + 1}, {22, ground + 1}});
+    AddLight(p, cone, 0xF8B040, [&](int x, int y) {
+        const int across = std::abs(x - 45) * 64 / (4 + (y - 80) * 2 / 3);
+        return std::max(0, 70 - (y - 80) - across / 3);
+    });
+    AddLight(p, Box(p, 0, ground, w - 1, h - 1), 0xF8B040, [&](int x, int y) { return LightAt(x, y, 42, ground + 8, 44, 110, 3); });
     PaintMask(p, post, ink);
-    Mask bulb(w, h);
-    FillBox(bulb, 43, 79, 47, 80);
-    PaintMask(p, bulb, lamp[2]);
-    for (int y = 81; y < ground; ++y)
-        for (int x = 38 - (y - 81) / 3; x <= 52 + (y - 81) / 3; ++x)
-            if (Bayer(x, y) < 3 - (y - 81) / 20 && !post.Get(x, y)) p.Set(x, y, lamp[(y < 96) ? 1 : 0]);
+    FillRect(p, 43, 79, 47, 80, lamp[2]);
+    AddLight(p, Disc(p, 45, 80, 9, 7), 0xFFE0A0, [&](int x, int y) { return 120 - Distance(x - 45, (y - 80) * 3 / 2) * 13; });
 
     // The tear: a ragged edge down the right of the picture, the set's paper curling back.
     Dice dice(r.seed);
@@ -97,23 +123,33 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
     FillPolygon(hole, torn);
     // Behind: darkness warmed by a fire far off, bars, and an eye.
     ShadeMask(p, hole, void_tones, [&](int x, int y) { return LightAt(x, y, 128, 100, 90, 3 * kLevel) + (Fractal(x, y, 16, 2, r.seed + 3) - 128) / 10; });
-    Mask white(w, h), lids(w, h);
+    // The eye's own glow on the dark round it.
+    AddLight(p, hole, 0xF86020, [&](int x, int y) { return LightAt(x, y, 123, 93, 44, 110, 2); });
+    Mask white(w, h);
     const XY almond[] = {{100, 94}, {110, 84}, {124, 80}, {138, 84}, {146, 94}, {134, 104}, {112, 104}};
     FillPolygon(white, almond);
     white = Intersected(white, hole);
-    ShadeMask(p, white, eye, [](int x, int y) { return 3 * kLevel - (y < 88 ? 10 : 0) - std::abs(x - 122) / 3; });
+    // A yellowed white, shadowed under the upper lid.
+    ShadeMask(p, white, eye, [](int x, int y) { return 3 * kLevel - 2 - std::max(0, 90 - y) * 3 - std::abs(x - 123) / 4; });
     Mask iris(w, h);
-    FillDisc(iris, 122, 92, 9, 9);
+    FillDisc(iris, 123, 93, 8, 8);
     iris = Intersected(iris, white);
-    ShadeMask(p, iris, eye, [](int x, int y) { return kLevel + 4 - Distance(x - 122, y - 92) / 2 + (x + y < 210 ? 10 : 0); });
-    PaintMask(p, Rim(iris), eye[0]);
+    ShadeMask(p, iris, eye, [](int x, int y) {
+        const int dx = x - 123, dy = y - 93, d = Distance(dx, dy);
+        return kLevel + 8 + (8 - d) * 3 - (y < 88 ? 8 : 0) + ((dx * 7 + dy * 13 + 99) % 5 == 0 ? -7 : 0);
+    });
+    PaintMask(p, Intersected(Rim(iris), white), eye[0]);
+    // The pupil, a cat's slit, narrow at its ends.
     Mask pupil(w, h);
-    FillBox(pupil, 121, 85, 123, 99);
-    FillBox(pupil, 120, 89, 124, 95);
+    for (int y = 85; y <= 101; ++y) {
+        const int half = std::abs(y - 93) < 3 ? 1 : 0;
+        FillBox(pupil, 123 - half, y, 123 + half, y);
+    }
     PaintMask(p, Intersected(pupil, white), ink);
-    p.Set(119, 88, eye[3]);
-    p.Set(118, 89, eye[3]);
+    FillRect(p, 119, 88, 120, 88, eye[3]);
+    p.Set(119, 89, eye[3]);
     Outline(p, white, void_tones[0]);
+    SoftenEdges(p, Grown4(white));
     Mask bars(w, h);
     for (int x = 88; x < w; x += 13) FillBox(bars, x, 0, x + 3, h);
     FillBox(bars, 80, 40, w, 43);
@@ -144,11 +180,11 @@ void PaintIllusion(PixelPicture& p, const SceneRecipe& r) {
 void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height, cx = w / 2;
     const uint8_t ink = p.AddColour(0x060204);
-    const Tones fire = p.AddRamp({0x2A0404, 0x5A0A06, 0x9A200A, 0xD85014, 0xF8A030, 0xFFE8A0});
-    const Tones stone = p.AddRamp({0x120C0E, 0x221618, 0x36242A, 0x4E3436, 0x6A4640});
-    const Tones robe = p.AddRamp({0x0C080C, 0x1A1218, 0x2A1C24, 0x3E2A30, 0x5A3A3A});
-    const Tones flesh = p.AddRamp({0x4A3438, 0x8A6A6A, 0xC8ACA0});
-    const Tones steel = p.AddRamp({0x3A3440, 0x8A8290, 0xE0DCE8});
+    const Ramp fire = AddFineRamp(p, 3, {0x2A0404, 0x5A0A06, 0x9A200A, 0xD85014, 0xF8A030, 0xFFE8A0});
+    const Ramp stone = AddFineRamp(p, 3, {0x120C0E, 0x221618, 0x36242A, 0x4E3436, 0x6A4640});
+    const Ramp robe = AddFineRamp(p, 3, {0x0C080C, 0x1A1218, 0x2A1C24, 0x3E2A30, 0x5A3A3A});
+    const Ramp flesh = AddFineRamp(p, 3, {0x4A3438, 0x8A6A6A, 0xC8ACA0});
+    const Ramp steel = AddFineRamp(p, 3, {0x3A3440, 0x8A8290, 0xE0DCE8});
     const uint8_t ember = p.AddColour(0xFFF060);
 
     // The arch and the furnace glow inside it.
@@ -203,6 +239,11 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
         (void)from_edge;
         return level;
     });
+    // The furnace glow wraps round the robe's edges.
+    AddLight(p, body, 0xF86020, [&](int x, int y) {
+        const int near = !body.Get(x - 2, y) || !body.Get(x + 2, y) || !body.Get(x, y - 2) ? 80 : !body.Get(x - 4, y) || !body.Get(x + 4, y) ? 36 : 0;
+        return near * std::max(0, 190 - y) / 190;
+    });
     // The hood's opening: a black hollow, its rim catching the light, two embers for eyes.
     Mask hollow(w, h);
     FillDisc(hollow, cx + 1, 46, 8, 11);
@@ -244,6 +285,7 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
     for (int x = cx - 30; x <= cx + 30; ++x)
         if (body.Get(x, 124) && !sleeves.Get(x, 124) && !blade.Get(x, 124)) p.Set(x, 124 + (std::abs(x - cx) > 20 ? 1 : 0), fire[1]);
     PaintMask(p, Rim(body), ink);
+    SoftenEdges(p, Grown4(body));
 }
 
 // The mental balance: an old brass scale between the light of waking and the dark of the
@@ -252,27 +294,25 @@ void PaintNepharite(PixelPicture& p, const SceneRecipe& r) {
 void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060406);
-    const Tones dusk = p.AddRamp({0x060408, 0x140A12, 0x2A1420, 0x4A2430, 0x7A4440, 0xB8805A, 0xF0C888});
-    const Tones brass = p.AddRamp({0x2A1A08, 0x5A3A10, 0x946420, 0xC89838, 0xF0D070, 0xFFF4C0});
-    const Tones wax = p.AddRamp({0xA89878, 0xE0D8C0, 0xFFFFF0});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones steel = p.AddRamp({0x3A3440, 0x8A8290, 0xE0DCE8});
-    const Tones blood = p.AddRamp({0x3A0406, 0x7A0A0C, 0xB81A16});
-    const Tones leather = p.AddRamp({0x2A160C, 0x4E2C16, 0x7A4A24});
-    const Tones wood = p.AddRamp({0x1A0E08, 0x3A2010, 0x5E3A1C, 0x84562A});
+    const Ramp dusk = AddFineRamp(p, 3, {0x060408, 0x140A12, 0x2A1420, 0x4A2430, 0x7A4440, 0xB8805A, 0xF0C888});
+    const Ramp brass = AddFineRamp(p, 3, {0x2A1A08, 0x5A3A10, 0x946420, 0xC89838, 0xF0D070, 0xFFF4C0});
+    const Ramp wax = AddFineRamp(p, 3, {0xA89878, 0xE0D8C0, 0xFFFFF0});
+    const Ramp flame = AddFineRamp(p, 2, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp steel = AddFineRamp(p, 2, {0x3A3440, 0x8A8290, 0xE0DCE8});
+    const Ramp blood = AddFineRamp(p, 2, {0x3A0406, 0x7A0A0C, 0xB81A16});
+    const Ramp leather = AddFineRamp(p, 2, {0x2A160C, 0x4E2C16, 0x7A4A24});
+    const Ramp wood = AddFineRamp(p, 2, {0x1A0E08, 0x3A2010, 0x5E3A1C, 0x84562A});
 
     // Light from the upper left, darkness to the lower right.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int level = 6 * kLevel - Distance(x - 20, y - 10) * 6 * kLevel / 230 + (Fractal(x, y, 24, 3, r.seed) - 128) / 8;
-            p.Set(x, y, Shade(dusk, level, x, y));
-        }
-    // Rays from the light, and the red of the pit at the bottom right.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if ((x * 3 - y * 2 + 600) % 40 < 5 && Distance(x, y) < 150 && Bayer(x, y) < 6) p.Set(x, y, dusk[std::min(6, 5 - Distance(x, y) / 50 + 1)]);
-            if (LightAt(x, y, w, h, 70, 16, 1) > Bayer(x, y) + 2) p.Set(x, y, blood[LightAt(x, y, w, h, 70, 2, 1)]);
-        }
+    ShadeMask(p, Everything(p), dusk, [&](int x, int y) {
+        return 6 * kLevel - Distance(x - 20, y - 10) * 6 * kLevel / 230 + (Fractal(x, y, 24, 3, r.seed) - 128) / 8;
+    });
+    // Rays from the light, soft at their sides, and the red of the pit at the bottom right.
+    AddLight(p, Everything(p), 0xFFE0A8, [&](int x, int y) {
+        const int t = (x * 3 - y * 2 + 600) % 40;
+        return t < 8 ? (16 - std::abs(2 * t - 7)) * std::max(0, 150 - Distance(x, y)) / 60 : 0;
+    });
+    AddLight(p, Everything(p), 0x901010, [&](int x, int y) { return LightAt(x, y, w, h, 80, 200, 1) - (Fractal(x, y, 10, 2, r.seed + 5) - 128) / 3; });
 
     const XY pivot{92, 44};
     const int tilt = 18;  // how much lower the right end of the beam hangs
@@ -349,10 +389,8 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
     p.Set(left_pan.x, left_pan.y - 25, ink);
     p.Set(left_pan.x, left_pan.y - 26, ink);
     Flame(p, left_pan.x, left_pan.y - 26, flame);
-    for (int y = left_pan.y - 50; y < left_pan.y - 20; ++y)
-        for (int x = left_pan.x - 16; x <= left_pan.x + 16; ++x)
-            if (LightAt(x, y, left_pan.x, left_pan.y - 30, 16, 16) > Bayer(x, y) + 6 && p.Get(x, y) <= dusk[5] && p.Get(x, y) >= dusk[0])
-                p.Set(x, y, dusk[6]);
+    AddLight(p, Without(Box(p, left_pan.x - 18, left_pan.y - 52, left_pan.x + 18, left_pan.y - 18), Grown4(candle)), 0xFFD890,
+             [&](int x, int y) { return LightAt(x, y, left_pan.x, left_pan.y - 30, 18, 90); });
     // The right pan: a knife with blood on it, and a purse of coins.
     Mask purse(w, h);
     FillDisc(purse, right_pan.x + 8, right_pan.y - 8, 10, 8);
@@ -379,19 +417,19 @@ void PaintBalance(PixelPicture& p, const SceneRecipe& r) {
 void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x040408);
-    const Tones sky = p.AddRamp({0x06060E, 0x101026, 0x1E1A3A, 0x3A2A44});
-    const Tones concrete = p.AddRamp({0x121218, 0x1E1E28, 0x2C2C38, 0x3E3E4C});
+    const Ramp sky = AddFineRamp(p, 3, {0x06060E, 0x101026, 0x1E1A3A, 0x3A2A44});
+    const Ramp concrete = AddFineRamp(p, 3, {0x121218, 0x1E1E28, 0x2C2C38, 0x3E3E4C});
     const uint8_t window_dark = p.AddColour(0x0A0A14), window_lit = p.AddColour(0xE8C870), curtain = p.AddColour(0x9A5A30);
-    const Tones yellow = p.AddRamp({0x4A3208, 0x8A6010, 0xC89018, 0xF0C030, 0xFFE890});
-    const Tones inside = p.AddRamp({0x6A7A50, 0xB8C890, 0xF0F8D0});
-    const Tones asphalt = p.AddRamp({0x08080C, 0x121218, 0x1E1E26, 0x2E2E38});
-    const Tones sodium = p.AddRamp({0x6A3A10, 0xD07A20, 0xFFC060});
+    const Ramp yellow = AddFineRamp(p, 3, {0x4A3208, 0x8A6010, 0xC89018, 0xF0C030, 0xFFE890});
+    const Ramp inside = AddFineRamp(p, 3, {0x6A7A50, 0xB8C890, 0xF0F8D0});
+    const Ramp asphalt = AddFineRamp(p, 3, {0x08080C, 0x121218, 0x1E1E26, 0x2E2E38});
+    const Ramp sodium = AddFineRamp(p, 3, {0x6A3A10, 0xD07A20, 0xFFC060});
     const uint8_t rain = p.AddColour(0x5A6A8A);
     const uint8_t rail = p.AddColour(0x6A6A78);
+    const uint8_t tv = p.AddColour(0x4A6AB0);
 
     const int street_y = 166;
-    for (int y = 0; y < street_y; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(sky, y * 3 * kLevel / street_y + LightAt(x, y, 178, 150, 90, kLevel), x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, (street_y) - 1), sky, [&](int x, int y) { return y * 3 * kLevel / street_y + LightAt(x, y, 178, 150, 90, kLevel); });
     // The block of flats: panels, a grid of windows, a handful lit.
     Mask block(w, h);
     FillBox(block, 0, 14, 150, 150);
@@ -404,9 +442,12 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     for (int y = 18; y < 146; y += 14)
         for (int x = 4; x < w - 6; x += 12) {
             if (x > 146 && y < 40) continue;
-            const bool lit = Hash(x, y, r.seed) % 11 == 0;
-            FillRect(p, x, y, x + 6, y + 7, lit ? window_lit : window_dark);
-            if (lit) FillRect(p, x, y, x + 1, y + 7, curtain);
+            // Most asleep; a lamp, a television's blue, a curtain lit from behind here and there.
+            const uint32_t kind = Hash(x, y, r.seed) % 23;
+            const bool lit = kind < 2;
+            FillRect(p, x, y, x + 6, y + 7, lit ? window_lit : kind == 2 ? tv : kind == 3 ? curtain : window_dark);
+            if (lit) FillRect(p, x, y, x + 1 + static_cast<int>(kind) * 2, y + 7, curtain);
+            if (kind == 2) FillRect(p, x + 1, y + 5, x + 5, y + 7, window_dark);  // someone's head before the set
             FillRect(p, x, y + 8, x + 6, y + 8, concrete[3]);  // the sill
         }
     Outline(p, block, ink);
@@ -489,18 +530,24 @@ void PaintNightTram(PixelPicture& p, const SceneRecipe& r) {
     Outline(p, Joined(body, skirt), ink);
 
     // The wet street: rails, the tram's windows mirrored in streaks.
-    for (int y = street_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int level = kLevel + (Fractal(x, y * 4, 8, 2, r.seed + 7) - 128) / 10 + LightAt(x, y, 180, street_y + 8, 50, kLevel, 3);
-            if (y == street_y) level = 4;
-            p.Set(x, y, Shade(asphalt, level, x, y));
-            const int mirrored = top + 12 + (y - street_y) * 2;
-            if (x >= front && x <= back && mirrored < top + 34 && Bayer(x, y) < 8 - (y - street_y) / 2) {
-                const int local = (x - front - 16) % 19;
-                if (local >= 0 && local <= 13) p.Set(x, y, (y + x) % 3 ? inside[0] : asphalt[3]);
-                else if ((x + y) % 2 == 0) p.Set(x, y, yellow[0]);
-            }
+    ShadeMask(p, Box(p, 0, street_y, w - 1, h - 1), asphalt, [&](int x, int y) {
+        if (y == street_y) return 4;
+        return kLevel + (Fractal(x, y * 4, 8, 2, r.seed + 7) - 128) / 10 + LightAt(x, y, 180, street_y + 8, 50, kLevel, 3);
+    });
+    // The tram mirrored in the wet asphalt: its colours laid over the street, broken by ripples
+    // and fading with the distance from the skirt.
+    for (int y = street_y + 1; y < h; ++y) {
+        const int from = (y - street_y) * 2, ripple = (Noise(0, y * 8, 12, r.seed + 8) - 128) / 40;
+        const int mirrored = bottom - from;
+        if (mirrored < top + 4) break;
+        for (int x = std::max(front, 0); x <= std::min(back, w - 1); ++x) {
+            const int sx = std::clamp(x + ripple, 0, w - 1);
+            const uint8_t seen = p.Get(sx, mirrored);
+            if (seen == ink || Noise(x * 2, y * 6, 6, r.seed + 9) < 90) continue;
+            const int strength = std::max(0, 10 - from / 3);
+            p.Set(x, y, Mix(p, p.Get(x, y), seen, strength));
         }
+    }
     for (int x = 0; x < w; ++x) {
         p.Set(x, bottom + 6, rail);
         p.Set(x, 188, rail);
@@ -531,24 +578,22 @@ constexpr int kCircle[16] = {100, 92, 71, 38, 0, -38, -71, -92, -100, -92, -71, 
 void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x040204);
-    const Tones room = p.AddRamp({0x050408, 0x0E0A12, 0x1A1420, 0x2A2030});
-    const Tones wood = p.AddRamp({0x140A06, 0x2A160C, 0x462614, 0x683C1E});
-    const Tones lacquer = p.AddRamp({0x08060A, 0x16121C, 0x282232, 0x403850});
-    const Tones gold = p.AddRamp({0x4A300C, 0x946418, 0xD8A838, 0xFFE890});
-    const Tones light = p.AddRamp({0x5A6AB0, 0xA8C0F8, 0xFFFFFF});
-    const Tones wax = p.AddRamp({0xA89878, 0xE0D8C0, 0xFFFFF0});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones steel = p.AddRamp({0x2A2830, 0x6A6874, 0xC8C4D0});
+    const Ramp room = AddFineRamp(p, 3, {0x050408, 0x0E0A12, 0x1A1420, 0x2A2030});
+    const Ramp wood = AddFineRamp(p, 3, {0x140A06, 0x2A160C, 0x462614, 0x683C1E});
+    const Ramp lacquer = AddFineRamp(p, 3, {0x08060A, 0x16121C, 0x282232, 0x403850});
+    const Ramp gold = AddFineRamp(p, 3, {0x4A300C, 0x946418, 0xD8A838, 0xFFE890});
+    const Ramp light = AddFineRamp(p, 3, {0x5A6AB0, 0xA8C0F8, 0xFFFFFF});
+    const Ramp wax = AddFineRamp(p, 3, {0xA89878, 0xE0D8C0, 0xFFFFF0});
+    const Ramp flame = AddFineRamp(p, 3, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp steel = AddFineRamp(p, 3, {0x2A2830, 0x6A6874, 0xC8C4D0});
 
     const XY candle{38, 112};  // the flame
     const int table_y = 140;
-    for (int y = 0; y < table_y; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(room, kLevel / 2 + LightAt(x, y, candle.x, candle.y, 150, 2 * kLevel + 8) + LightAt(x, y, 160, 90, 60, kLevel), x, y));
-    for (int y = table_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int level = WoodLevel(x, y - table_y, 16, r.seed) - kLevel / 2 + LightAt(x, y, candle.x, table_y + 10, 140, 2 * kLevel, 2);
-            p.Set(x, y, y == table_y ? wood[3] : Shade(wood, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, 0, w - 1, (table_y) - 1), room, [&](int x, int y) { return kLevel / 2 + LightAt(x, y, candle.x, candle.y, 150, 2 * kLevel + 8) + LightAt(x, y, 160, 90, 60, kLevel); });
+    ShadeMask(p, Box(p, 0, table_y, w - 1, h - 1), wood, [&](int x, int y) {
+        if (y == table_y) return 3 * kLevel;
+        return WoodLevel(x, y - table_y, 16, r.seed) - kLevel / 2 + LightAt(x, y, candle.x, table_y + 10, 140, 2 * kLevel, 2);
+    });
 
     // Chains with hooks, down out of the dark.
     const struct {
@@ -635,7 +680,7 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     const XY ends[] = {{w - 1, 40}, {w - 1, 70}, {w - 1, 112}, {212, 0}, {w - 1, 150}};
     for (const XY& e : ends) DrawLine(rays, from, e);
     rays = Without(rays, Joined(box, block));
-    PaintMaskWith(p, rays, [&](int x, int y) { return Distance(x - from.x, y - from.y) < 30 ? light[2] : Bayer(x, y) < 8 ? light[1] : light[0]; });
+    PaintMaskWith(p, rays, [&](int x, int y) { return Distance(x - from.x, y - from.y) < 30 ? light[2] : Scatter(x, y) < 8 ? light[1] : light[0]; });
     // Edges: gold where they catch the candle, black elsewhere.
     Mask edges(w, h);
     DrawLine(edges, left, front);
@@ -643,11 +688,11 @@ void PaintPuzzleBox(PixelPicture& p, const SceneRecipe& r) {
     PaintMask(p, edges, gold[3]);
     Outline(p, Joined(box, side), ink);
     // The box's shadow on the table.
+    Mask shadow(w, h);
     for (int y = table_y + 1; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = x - 150, dy = (y - 150) * 3;
-            if (Distance(dx, dy) < 50 && !box.Get(x, y) && Bayer(x, y) < 10) p.Set(x, y, wood[0]);
-        }
+        for (int x = 0; x < w; ++x)
+            if (Distance(x - 150, (y - 150) * 3) < 50) shadow.Set(x, y);
+    CastShadow(p, Without(shadow, Joined(box, side)), 10);
 }
 
 }  // namespace art

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -9,125 +12,167 @@ namespace art {
 
 namespace {
 
-// A card of the collectible card game laid on the table: frame, title bar, art window, text box
-// and a cost gem. Returns the art window's corners (inclusive).
+// A card of the collectible card game laid on the table: frame, title bar with the cost in a
+// circle, art window, type line and a text box with its rules. Returns the art window's corners
+// (inclusive).
 struct Window {
     int x1, y1, x2, y2;
 };
 
-Window DrawCard(PixelPicture& p, int x, int y, Tones frame, Tones parchment, uint8_t ink, uint8_t gem, int cost) {
-    const int w = 64, h = 90;
-    Mask card(p.width, p.height);
-    FillBox(card, x, y, x + w - 1, y + h - 1);
-    // A shadow on the table first.
-    for (int yy = y + 3; yy < y + h + 3; ++yy)
-        for (int xx = x + 3; xx < x + w + 3; ++xx)
-            if (!card.Get(xx, yy) && (xx + yy) % 2 == 0) p.Set(xx, yy, ink);
+constexpr int kCardWidth = 62, kCardHeight = 86;
+
+struct CardFace {
+    const char* title;
+    const char* type;
+    const char* rules[3];
+    int cost;
+};
+
+Window DrawCard(PixelPicture& p, int x, int y, Ramp frame, Ramp parchment, uint8_t ink, Ramp gem, const CardFace& face) {
+    const int w = kCardWidth, h = kCardHeight;
+    const Mask card = Box(p, x, y, x + w - 1, y + h - 1);
+    CastShadow(p, Without(Moved(Grown4(card), 2, 3), card), 8);
     ShadeMask(p, card, frame, [&](int px, int py) {
         const int edge = std::min({px - x, x + w - 1 - px, py - y, y + h - 1 - py});
-        return (edge == 1 ? 3 : edge == 0 ? 1 : 2) * kLevel + ((px + py) % 7 == 0 ? 6 : 0);
+        const int bevel = px - x < 2 || py - y < 2 ? 12 : x + w - 1 - px < 2 || y + h - 1 - py < 2 ? -10 : 0;
+        return 2 * kLevel + bevel - (px - x + py - y) / 12 + (edge > 2 ? (Noise(px * 3, py * 3, 4, 91) - 128) / 12 : 0);
     });
     Outline(p, card, ink);
-    // Title bar and text box on parchment, lines of text in the box.
-    FillRect(p, x + 5, y + 4, x + w - 6, y + 10, parchment[2]);
-    FillRect(p, x + 7, y + 6, x + 7 + 16 + cost * 3, y + 8, parchment[0]);
-    FillRect(p, x + 5, y + 59, x + w - 6, y + h - 6, parchment[2]);
-    for (int line = 0; line < 4; ++line)
-        FillRect(p, x + 8, y + 62 + line * 5, x + w - 10 - (line == 3 ? 18 : (line * 7) % 9), y + 62 + line * 5, parchment[0]);
-    // The cost in a gem at the top right.
-    Mask stone(p.width, p.height);
-    FillDisc(stone, x + w - 8, y + 7, 4, 4);
-    PaintMask(p, stone, gem);
-    Outline(p, stone, ink);
-    for (int i = 0; i < cost; ++i) p.Set(x + w - 10 + i * 2, y + 7, parchment[3]);
-    const Window art{x + 5, y + 13, x + w - 6, y + 55};
+    const auto panel = [&](int x1, int y1, int x2, int y2, int level) {
+        ShadeMask(p, Box(p, x1, y1, x2, y2), parchment, [&](int px, int py) {
+            return level + (Fractal(px, py, 6, 2, 17) - 128) / 8 - (px - x1) / 16;
+        });
+        FillRect(p, x1, y1 - 1, x2, y1 - 1, frame[0]);
+        FillRect(p, x1 - 1, y1, x1 - 1, y2, frame[0]);
+    };
+    panel(x + 4, y + 4, x + w - 5, y + 11, 3 * kLevel - 4);
+    Print(p, face.title, x + 6, y + 6, ink);
+    // The cost, a numeral in a gem at the end of the title bar.
+    const Mask stone = Disc(p, x + w - 10, y + 7, 4, 4);
+    ShadeMask(p, stone, gem, [&](int px, int py) { return 3 * kLevel - Distance(px - (x + w - 12), py - (y + 5)) * 5; });
+    PaintMask(p, Rim(stone), ink);
+    Print(p, std::string(1, static_cast<char>('0' + face.cost)), x + w - 11, y + 5, ink);
+    const Window art{x + 5, y + 14, x + w - 6, y + 50};
     FillRect(p, art.x1 - 1, art.y1 - 1, art.x2 + 1, art.y2 + 1, ink);
+    panel(x + 4, y + 53, x + w - 5, y + 59, 3 * kLevel - 8);
+    Print(p, face.type, x + 6, y + 54, ink);
+    panel(x + 4, y + 62, x + w - 5, y + h - 5, 3 * kLevel + 4);
+    for (int line = 0; line < 3; ++line) Print(p, face.rules[line], x + 6, y + 64 + line * 6, frame[0]);
     return art;
 }
-
 }  // namespace
 
-// Three cards of the new Planes expansion of the card game, dealt across the club table: a
-// plane that changes the rules of the game, the fire elemental whose art is the set's finest,
-// and a demon that will eat its owner's creatures.
+// Three cards of the new Planes expansion of the Hungarian card game, dealt across the club
+// table under the lamp: a plane that changes the rules of the game, the fire elemental whose art is the
+// set's finest, and a demon that will eat its owner's creatures.
 void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x060406);
-    const Tones felt = p.AddRamp({0x061410, 0x0C2218, 0x143222, 0x1E4430});
-    const Tones parchment = p.AddRamp({0x6A5A40, 0xA89070, 0xE0D0A8, 0xFFF8E0});
-    const Tones bronze = p.AddRamp({0x2A1A0A, 0x6A4418, 0xA87030, 0xE0B060});
-    const Tones crimson = p.AddRamp({0x2A0608, 0x5A0E12, 0x8A1C1C, 0xC8403A});
-    const Tones violet = p.AddRamp({0x140A22, 0x2E1648, 0x52307A, 0x8060B8});
-    const Tones fire = p.AddRamp({0x3A0604, 0x7A1404, 0xC03A08, 0xF07A18, 0xFFC040, 0xFFF6C0});
-    const Tones astral = p.AddRamp({0x06081E, 0x142A5A, 0x2A5AA0, 0x6AA0E0, 0xD0F0FF});
-    const Tones demon = p.AddRamp({0x100408, 0x2E0A14, 0x5A1424, 0x8A2A34});
-    const uint8_t green_gem = p.AddColour(0x30C060), red_gem = p.AddColour(0xF03020), violet_gem = p.AddColour(0xB070F0);
+    const uint8_t ink = p.AddColour(0x080608);
+    const Ramp felt = AddFineRamp(p, 2, {0x04100C, 0x0A2016, 0x143422, 0x24503A});
+    const Ramp parchment = AddFineRamp(p, 2, {0x7A6848, 0xB09A74, 0xDCCCA4, 0xF8F0D4});
+    const Ramp bronze = AddFineRamp(p, 2, {0x2A1A0A, 0x6A4418, 0xA87030, 0xE8BC68});
+    const Ramp crimson = AddFineRamp(p, 2, {0x2A0608, 0x601014, 0x982424, 0xD85444});
+    const Ramp violet = AddFineRamp(p, 2, {0x140A22, 0x32184C, 0x583480, 0x8C6CC4});
+    const Ramp fire = AddFineRamp(p, 2, {0x100404, 0x4A0A04, 0x9A2006, 0xE05A0C, 0xFFA830, 0xFFF0B0});
+    const Ramp astral = AddFineRamp(p, 2, {0x04061A, 0x142A5A, 0x2A5AA0, 0x6AA4E4, 0xE0F6FF});
+    const Ramp demon = AddFineRamp(p, 1, {0x140408, 0x360A16, 0x621626, 0x943040});
+    const Ramp green_gem = AddFineRamp(p, 1, {0x0C4A20, 0x30A058, 0xA0F0B8});
 
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.Set(x, y, Shade(felt, kLevel + (Fractal(x, y, 8, 2, r.seed) - 128) / 10 + LightAt(x, y, 60, 90, 120, kLevel + 8), x, y));
+    // The felt, lit by the lamp over the table.
+    ShadeMask(p, Everything(p), felt, [&](int x, int y) {
+        return kLevel - 4 + (Fractal(x, y, 6, 2, r.seed) - 128) / 10 + LightAt(x, y, 60, 80, 150, 2 * kLevel);
+    });
 
-    // The plane: a whirl of the astral plane, stars, a doorway of light.
-    const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, 3);
+    // The plane: the astral sea turning round a doorway of light, stars in it.
+    const CardFace plane_face{"ASZTRÁL", "SÍK", {"MINDENKI", "KÉT LAPOT", "HÚZ PLUSZ."}, 3};
+    const Window plane = DrawCard(p, 4, 4, bronze, parchment, ink, green_gem, plane_face);
     const int pcx = (plane.x1 + plane.x2) / 2, pcy = (plane.y1 + plane.y2) / 2;
-    for (int y = plane.y1; y <= plane.y2; ++y)
-        for (int x = plane.x1; x <= plane.x2; ++x) {
-            const int d = Distance((x - pcx) * 2, (y - pcy) * 3);
-            const int arm = (d / 2 + ((x - pcx) * 3 > (y - pcy) * 4 ? 6 : 0) + ((x - pcx) * 2 < -(y - pcy) * 3 ? 3 : 0)) % 9;
-            p.Set(x, y, Shade(astral, 4 * kLevel - d / 2 + (arm < 3 ? 12 : 0), x, y));
-        }
+    ShadeMask(p, Box(p, plane.x1, plane.y1, plane.x2, plane.y2), astral, [&](int x, int y) {
+        const int d = Distance((x - pcx) * 2, (y - pcy) * 3);
+        // Spiral arms: the angle round the centre, read off from where the pixel lies.
+        const int turn = (x - pcx) * 3 > (y - pcy) * 4 ? 10 : (x - pcx) * 2 < -(y - pcy) * 3 ? 5 : 0;
+        const int arm = (d / 3 + turn) % 10;
+        return 4 * kLevel + 8 - d / 2 + (arm < 4 ? 10 : -4) + (Noise(x * 2, y * 2, 6, r.seed + 3) - 128) / 10;
+    });
     Dice dice(r.seed);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 18; ++i) {
         const int x = dice.Between(plane.x1, plane.x2), y = dice.Between(plane.y1, plane.y2);  // in this order
-        p.Set(x, y, astral[4]);
+        p.Set(x, y, i % 3 ? astral[3] : astral[4]);
     }
 
-    // The fire elemental: a body of flame with arms raised, on a scorched field.
-    const Window elemental = DrawCard(p, 36, 56, crimson, parchment, ink, red_gem, 5);
-    for (int y = elemental.y1; y <= elemental.y2; ++y)
-        for (int x = elemental.x1; x <= elemental.x2; ++x) p.Set(x, y, Shade(fire, kLevel / 2 + (y - elemental.y1) / 3 + (Fractal(x, y, 8, 2, r.seed + 1) - 128) / 10, x, y));
-    const int ex = (elemental.x1 + elemental.x2) / 2;
-    Mask flames(w, h);
-    const XY body[] = {{ex, elemental.y1 + 4}, {ex + 6, elemental.y1 + 14}, {ex + 8, elemental.y1 + 22}, {ex + 18, elemental.y1 + 8},
-                       {ex + 16, elemental.y1 + 20}, {ex + 10, elemental.y1 + 30}, {ex + 12, elemental.y2}, {ex - 12, elemental.y2},
-                       {ex - 10, elemental.y1 + 30}, {ex - 16, elemental.y1 + 20}, {ex - 18, elemental.y1 + 6}, {ex - 8, elemental.y1 + 22},
-                       {ex - 6, elemental.y1 + 12}};
-    FillPolygon(flames, body);
-    ShadeMask(p, flames, fire, [&](int x, int y) { return 5 * kLevel - Distance(x - ex, (y - elemental.y1 - 24) * 2) / 2 + (Noise(x * 3, y * 2, 6, r.seed) - 128) / 8; });
-    PaintMask(p, Rim(flames), fire[2]);
-    FillRect(p, ex - 4, elemental.y1 + 15, ex - 3, elemental.y1 + 16, ink);
-    FillRect(p, ex + 3, elemental.y1 + 15, ex + 4, elemental.y1 + 16, ink);
-    FillRect(p, ex - 2, elemental.y1 + 20, ex + 2, elemental.y1 + 20, fire[1]);
+    // The fire elemental: a body of flame with its arms flung up, tongues licking off it.
+    const CardFace fire_face{"ELEMENTÁL", "LÉNY", {"REPÜL.", "3 TŰZSEBZÉST", "OKOZ."}, 5};
+    const Ramp red_gem = AddFineRamp(p, 1, {0x5A0808, 0xD02A18, 0xFFB090});
+    const Window blaze = DrawCard(p, 37, 56, crimson, parchment, ink, red_gem, fire_face);
+    const int ex = (blaze.x1 + blaze.x2) / 2, top = blaze.y1;
+    Mask body(w, h);
+    FillDisc(body, ex, top + 11, 4, 5);
+    FillPolygon(body, std::vector<XY>{{ex - 8, top + 17}, {ex + 9, top + 17}, {ex + 6, top + 27}, {ex + 3, top + 34},
+                                      {ex + 1, blaze.y2 + 1}, {ex - 4, top + 32}, {ex - 6, top + 27}});
+    DrawThick(body, {ex - 7, top + 18}, {ex - 13, top + 12}, 4);
+    DrawThick(body, {ex - 13, top + 12}, {ex - 16, top + 3}, 3);
+    DrawThick(body, {ex + 8, top + 18}, {ex + 14, top + 13}, 4);
+    DrawThick(body, {ex + 14, top + 13}, {ex + 18, top + 4}, 3);
+    // Heat: the body blurred, then carried upwards by tongues of uneven length.
+    std::vector<int> heat(static_cast<std::size_t>(w) * h, 0);
+    const auto at = [&](int x, int y) -> int& { return heat[static_cast<std::size_t>(y) * w + x]; };
+    for (int y = blaze.y1; y <= blaze.y2; ++y)
+        for (int x = blaze.x1; x <= blaze.x2; ++x) {
+            int sum = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) sum += body.Get(x + dx, y + dy) ? 5 : 0;
+            at(x, y) = sum;  // up to 245
+        }
+    ShadeMask(p, Box(p, blaze.x1, blaze.y1, blaze.x2, blaze.y2), fire, [&](int x, int y) {
+        const int tongue = Noise(x * 6, y * 2 + 400, 12, r.seed + 1);  // tall cells: flames rise in columns
+        const int lift = tongue * 16 / 256;
+        int hot = 0;
+        for (int k = 0; k <= lift; ++k) {
+            const int sway = (Noise(x, (y + k) * 3, 10, r.seed + 3) - 128) / 40;
+            if (y + k <= blaze.y2 && x + sway >= blaze.x1 && x + sway <= blaze.x2)
+                hot = std::max(hot, at(x + sway, y + k) - k * 9);
+        }
+        hot -= (255 - Noise(x * 3, y * 2, 5, r.seed + 2)) / 4;
+        const int floor = (y - blaze.y2 + 8) * 20 - (255 - tongue) / 3;  // the ground burns under it
+        return std::max({hot, floor, 0}) * 5 * kLevel / 210 + (blaze.y2 - y) / 16;
+    });
+    // Eyes: slits of a cooler red in the white heat.
+    Stamp(p, {"##...##", ".##.##."}, ex - 3, top + 10, fire[2]);
 
     // The demon: horns, burning eyes, wings spread in the dark.
-    const Window fiend = DrawCard(p, 68, 108, violet, parchment, ink, violet_gem, 7);
-    for (int y = fiend.y1; y <= fiend.y2; ++y)
-        for (int x = fiend.x1; x <= fiend.x2; ++x) p.Set(x, y, Shade(violet, kLevel / 2 + LightAt(x, y, (fiend.x1 + fiend.x2) / 2, fiend.y2, 40, kLevel + 8), x, y));
-    const int dx = (fiend.x1 + fiend.x2) / 2, dy = fiend.y1 + 18;
+    const CardFace fiend_face{"POKOLÚR", "DÉMON", {"KÖRÖD ELEJÉN", "FELÁLDOZOL", "EGY LÉNYT."}, 7};
+    const Ramp violet_gem = AddFineRamp(p, 1, {0x2A104A, 0x8A50D0, 0xE0C8FF});
+    const Window fiend = DrawCard(p, 70, 108, violet, parchment, ink, violet_gem, fiend_face);
+    const Mask art = Box(p, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
+    const int dx = (fiend.x1 + fiend.x2) / 2, dy = fiend.y1 + 16;
+    ShadeMask(p, art, violet, [&](int x, int y) {
+        return kLevel / 2 + LightAt(x, y, dx, fiend.y2 + 4, 44, 2 * kLevel) + (Fractal(x, y, 8, 2, r.seed + 6) - 128) / 10;
+    });
     Mask wings(w, h);
-    const XY left_wing[] = {{dx - 4, dy + 4}, {dx - 24, dy - 14}, {dx - 20, dy + 2}, {dx - 26, dy + 4}, {dx - 18, dy + 12}, {dx - 22, dy + 18}, {dx - 6, dy + 14}};
-    const XY right_wing[] = {{dx + 4, dy + 4}, {dx + 24, dy - 14}, {dx + 20, dy + 2}, {dx + 26, dy + 4}, {dx + 18, dy + 12}, {dx + 22, dy + 18}, {dx + 6, dy + 14}};
-    FillPolygon(wings, left_wing);
-    FillPolygon(wings, right_wing);
-    ShadeMask(p, Intersected(wings, [&] {
-                  Mask art(w, h);
-                  FillBox(art, fiend.x1, fiend.y1, fiend.x2, fiend.y2);
-                  return art;
-              }()),
-              demon, [&](int x, int y) { return kLevel + ((std::abs(x - dx) + y) % 6 == 0 ? 16 : 0); });
+    FillPolygon(wings, std::vector<XY>{{dx - 4, dy + 4}, {dx - 22, dy - 12}, {dx - 19, dy + 1}, {dx - 25, dy + 4},
+                                       {dx - 17, dy + 11}, {dx - 21, dy + 18}, {dx - 6, dy + 14}});
+    FillPolygon(wings, std::vector<XY>{{dx + 4, dy + 4}, {dx + 22, dy - 12}, {dx + 19, dy + 1}, {dx + 25, dy + 4},
+                                       {dx + 17, dy + 11}, {dx + 21, dy + 18}, {dx + 6, dy + 14}});
+    wings = Intersected(wings, art);
+    ShadeMask(p, wings, demon, [&](int x, int y) {
+        const int rib = (std::abs(x - dx) * 2 + (y - dy) * 3) % 11 == 0 ? 12 : 0;  // the bones of the wing
+        return kLevel + 4 + rib - std::abs(x - dx) / 5 + (y < dy ? 6 : 0);
+    });
     Mask head(w, h);
-    FillDisc(head, dx, dy, 6, 7);
-    FillBox(head, dx - 8, dy + 7, dx + 8, fiend.y2);
-    const XY left_horn[] = {{dx - 5, dy - 4}, {dx - 12, dy - 14}, {dx - 3, dy - 7}};
-    const XY right_horn[] = {{dx + 5, dy - 4}, {dx + 12, dy - 14}, {dx + 3, dy - 7}};
+    FillDisc(head, dx, dy, 5, 6);
+    FillPolygon(head, std::vector<XY>{{dx - 9, dy + 7}, {dx + 9, dy + 7}, {dx + 11, fiend.y2 + 1}, {dx - 11, fiend.y2 + 1}});
+    head = Intersected(head, art);
     Mask horns(w, h);
-    FillPolygon(horns, left_horn);
-    FillPolygon(horns, right_horn);
-    ShadeMask(p, head, demon, [&](int x, int y) { return 2 * kLevel + (x < dx ? 10 : -6) - (y > dy + 7 ? 8 : 0); });
-    PaintMask(p, horns, parchment[1]);
-    Outline(p, Joined(Joined(head, horns), wings), ink);
-    FillRect(p, dx - 3, dy - 1, dx - 2, dy, fire[4]);
-    FillRect(p, dx + 2, dy - 1, dx + 3, dy, fire[4]);
+    FillPolygon(horns, std::vector<XY>{{dx - 5, dy - 3}, {dx - 11, dy - 13}, {dx - 2, dy - 6}});
+    FillPolygon(horns, std::vector<XY>{{dx + 5, dy - 3}, {dx + 11, dy - 13}, {dx + 2, dy - 6}});
+    const Spans head_spans = RowSpans(head);
+    ShadeMask(p, head, demon, [&](int x, int y) { return 2 * kLevel - Across(head_spans, x, y) / 2 - (y > dy + 7 ? 6 : 0) + (y > fiend.y2 - 6 ? 8 : 0); });
+    ShadeMask(p, horns, parchment, [&](int x, int y) { return kLevel + (x < dx ? 10 : 0) + (dy - y) / 2; });
+    const Mask whole = Joined(Joined(head, horns), wings);
+    PaintMask(p, Intersected(Rim(whole), art), ink);
+    SoftenEdges(p, Grown4(whole));
+    FillRect(p, dx - 3, dy - 1, dx - 2, dy, fire[8]);
+    FillRect(p, dx + 2, dy - 1, dx + 3, dy, fire[8]);
     Stamp(p, {"#.#.#.#"}, dx - 3, dy + 4, parchment[3]);  // teeth
 }
 
@@ -136,15 +181,15 @@ void PaintPlaneCards(PixelPicture& p, const SceneRecipe& r) {
 void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x080604);
-    const Tones paper = p.AddRamp({0x7A6440, 0xA88A5A, 0xCCB080, 0xE8D4A4, 0xFAEECC});
-    const Tones sea = p.AddRamp({0x5A7A80, 0x7A9A98, 0x9CB8B0});
-    const Tones land = p.AddRamp({0x8A8048, 0xB0A060, 0xD0C080});
+    const Ramp paper = AddFineRamp(p, 3, {0x7A6440, 0xA88A5A, 0xCCB080, 0xE8D4A4, 0xFAEECC});
+    const Ramp sea = AddFineRamp(p, 3, {0x5A7A80, 0x7A9A98, 0x9CB8B0});
+    const Ramp land = AddFineRamp(p, 3, {0x8A8048, 0xB0A060, 0xD0C080});
     const uint8_t forest = p.AddColour(0x3A6A2A), mountain = p.AddColour(0x5A4630), river = p.AddColour(0x3A6A9A), city = p.AddColour(0xB02018);
-    const Tones wall = p.AddRamp({0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
-    const Tones pin = p.AddRamp({0x6A0A0A, 0xD02A1A, 0xFF9A80});
-    const Tones shelf = p.AddRamp({0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
-    const Tones covers[3] = {p.AddRamp({0x2A0A08, 0x5A1A10, 0x8A3018}), p.AddRamp({0x0A1A2A, 0x1A3656, 0x305A84}),
-                             p.AddRamp({0x1A2A0A, 0x34501A, 0x54782A})};
+    const Ramp wall = AddFineRamp(p, 3, {0x2A2A22, 0x3E3E30, 0x545440, 0x6C6A50});
+    const Ramp pin = AddFineRamp(p, 3, {0x6A0A0A, 0xD02A1A, 0xFF9A80});
+    const Ramp shelf = AddFineRamp(p, 3, {0x1E100A, 0x3A2012, 0x5C361C, 0x82502A});
+    const Ramp covers[3] = {AddFineRamp(p, 1, {0x2A0A08, 0x5A1A10, 0x8A3018}), AddFineRamp(p, 1, {0x0A1A2A, 0x1A3656, 0x305A84}),
+                            AddFineRamp(p, 1, {0x1A2A0A, 0x34501A, 0x54782A})};
     const uint8_t gold = p.AddColour(0xE8C050);
 
     const int shelf_y = 150;
@@ -212,7 +257,7 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
     FillRect(p, 38, my1 + 6, 86, my1 + 13, paper[4]);
     FillRect(p, 38, my1 + 6, 86, my1 + 6, paper[1]);
     FillRect(p, 38, my1 + 13, 86, my1 + 13, paper[1]);
-    for (int i = 0; i < 7; ++i) FillRect(p, 44 + i * 6, my1 + 9, 47 + i * 6, my1 + 10, i == 3 ? paper[4] : paper[0]);
+    Print(p, "YNEV VILÁGA", 41, my1 + 8, ink);
     // The curling corner at the lower right shows the back of the paper.
     Mask curl(w, h);
     const XY turned[] = {{mx2 + 1, my2 - 10}, {mx2 - 10, my2 + 1}, {mx2 - 14, my2 - 12}};
@@ -234,7 +279,7 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
         for (int x = 0; x < w; ++x) p.Set(x, y, y == shelf_y ? shelf[3] : Shade(shelf, WoodLevel(x, y, 50, r.seed) + (y > 160 ? -8 : 0), x, y));
     for (int issue = 0; issue < 5; ++issue) {
         const int y = 184 - issue * 7, x = 14 + (issue % 2) * 3 - issue;
-        const Tones c = covers[issue % 3];
+        const Ramp c = covers[issue % 3];
         Mask magazine(w, h);
         FillBox(magazine, x, y, x + 92, y + 6);
         ShadeMask(p, magazine, c, [&](int, int yy) { return yy == y ? 2 * kLevel : kLevel + 4; });
@@ -260,23 +305,22 @@ void PaintPinnedMap(PixelPicture& p, const SceneRecipe& r) {
 void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x060408);
-    const Tones space = p.AddRamp({0x04040C, 0x0A0A1E, 0x141434});
+    const Ramp space = AddFineRamp(p, 2, {0x04040C, 0x0A0A1E, 0x141434});
     const uint8_t star = p.AddColour(0xE8E8FF);
-    const Tones shell = p.AddRamp({0x1A2210, 0x34401C, 0x56602C, 0x808A44});
-    const Tones skin = p.AddRamp({0x3A3020, 0x6A5A3A, 0x9A8A5A});
-    const Tones hide = p.AddRamp({0x2A2A30, 0x54545E, 0x8A8A94});
-    const Tones disc_land = p.AddRamp({0x1A4A1A, 0x3A7A2A, 0x6AA040});
-    const Tones disc_sea = p.AddRamp({0x0A2A5A, 0x1A4A8A, 0x5A8AD0, 0xC0E0FF});
-    const Tones pearwood = p.AddRamp({0x4A2A12, 0x7A4A22, 0xA87038, 0xD09A58, 0xF0C888});
-    const Tones iron = p.AddRamp({0x1A1A20, 0x44444E, 0x7A7A88});
-    const Tones cobble = p.AddRamp({0x1A161A, 0x2E282C, 0x463E40, 0x625856});
+    const Ramp shell = AddFineRamp(p, 3, {0x1A2210, 0x34401C, 0x56602C, 0x808A44});
+    const Ramp skin = AddFineRamp(p, 2, {0x3A3020, 0x6A5A3A, 0x9A8A5A});
+    const Ramp hide = AddFineRamp(p, 2, {0x2A2A30, 0x54545E, 0x8A8A94});
+    const Ramp disc_land = AddFineRamp(p, 2, {0x1A4A1A, 0x3A7A2A, 0x6AA040});
+    const Ramp disc_sea = AddFineRamp(p, 3, {0x0A2A5A, 0x1A4A8A, 0x5A8AD0, 0xC0E0FF});
+    const Ramp pearwood = AddFineRamp(p, 3, {0x4A2A12, 0x7A4A22, 0xA87038, 0xD09A58, 0xF0C888});
+    const Ramp iron = AddFineRamp(p, 2, {0x1A1A20, 0x44444E, 0x7A7A88});
+    const Ramp cobble = AddFineRamp(p, 2, {0x1A161A, 0x2E282C, 0x463E40, 0x625856});
     const uint8_t tooth = p.AddColour(0xF8F4E0), tongue = p.AddColour(0xB02030);
 
     // Space and stars.
     const int ground = 118;
     Dice dice(r.seed);
-    for (int y = 0; y < ground; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(space, y * 2 * kLevel / ground, x, y));
+    ShadeMask(p, Box(p, 0, 0, w - 1, ground - 1), space, [&](int, int y) { return y * 2 * kLevel / ground; });
     for (int i = 0; i < 60; ++i) {
         const int x = dice.Between(0, w - 1), y = dice.Between(0, ground - 1);  // in this order
         p.Set(x, y, i % 5 ? space[2] : star);
@@ -337,16 +381,16 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     ShadeMask(p, fall, disc_sea, [&](int x, int y) { return (x % 3 == 0 ? 3 : 2) * kLevel + (y - d.y) / 2; });
     Outline(p, Joined(disc, fall), ink);
     // Cobbles under the Luggage.
-    for (int y = ground; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Rows grow deeper towards the viewer, so the street lies flat.
-            const int depth = SquareRoot(int64_t{y - ground} * 40);
-            const int row = depth / 6, v = depth % 6;
-            const int size = 4 + row * 2, shifted = x + (row % 2) * size / 2 + 200, u = shifted % size;
-            int level = (u == 0 || v == 0) ? 0 : kLevel + 4 + static_cast<int>(Hash(shifted / size, row, r.seed) % 12) + (v == 1 ? 8 : 0);
-            level += (y - ground) / 5 - 4;
-            p.Set(x, y, Shade(cobble, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, ground, w - 1, h - 1), cobble, [&](int x, int y) {
+        // Rows grow deeper towards the viewer, so the street lies flat; each cobble is a low
+        // dome lit from the upper left, the joints between them dark.
+        const int depth = SquareRoot(int64_t{y - ground} * 40);
+        const int row = depth / 6, v = depth % 6;
+        const int size = 4 + row * 2, shifted = x + (row % 2) * size / 2 + 200, u = shifted % size;
+        if (u == 0 || v == 0) return 0;
+        const int dome = 24 - Distance((u * 6 - size * 2) * 4 / size, (v - 2) * 4) * 2;
+        return kLevel / 2 + dome + static_cast<int>(Hash(shifted / size, row, r.seed) % 10) + (y - ground) / 6;
+    });
     // The Luggage.
     const int bx1 = 16, bx2 = 96, lid_y = 138, by2 = 172;
     Mask box(w, h);
@@ -368,6 +412,10 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     const auto wood = [&](int x, int y, int base) {
         return base + WoodLevel(x, y, 9, r.seed + 3) / 3 - (x - bx1) / 12;
     };
+    // Its right side, turned from the light.
+    const Mask side = Polygon(p, {{bx2 + 1, lid_y - 4}, {bx2 + 7, lid_y - 8}, {bx2 + 7, by2 - 4}, {bx2 + 1, by2 + 1}});
+    CastShadow(p, Without(Disc(p, (bx1 + bx2) / 2 + 10, by2 + 6, 52, 6), Joined(box, side)), 10);
+    ShadeMask(p, side, pearwood, [&](int x, int y) { return kLevel - 2 + WoodLevel(x * 3, y, 9, r.seed + 4) / 4 - (y - lid_y) / 10; });
     ShadeMask(p, box, pearwood, [&](int x, int y) { return wood(x, y, 2 * kLevel); });
     ShadeMask(p, lid, pearwood, [&](int x, int y) { return wood(x, y, 3 * kLevel - (y - 118) / 2); });
     // Iron bands and a keyhole.
@@ -381,7 +429,7 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
     }
     FillRect(p, 54, 146, 60, 154, iron[1]);
     FillRect(p, 56, 148, 58, 151, ink);
-    Outline(p, Joined(box, lid), ink);
+    Outline(p, Joined(Joined(box, lid), side), ink);
     // Hundreds of little legs, scuttling.
     for (int i = 0; i < 18; ++i) {
         const int x = bx1 + 3 + i * 4 + (i % 2), swing = (i % 3) - 1;
@@ -391,136 +439,210 @@ void PaintLuggage(PixelPicture& p, const SceneRecipe& r) {
         PaintMask(p, Grown4(leg), ink);
         PaintMask(p, leg, skin[2]);
     }
-    PaintMaskWith(p, [&] {
-        Mask shade(w, h);
-        FillDisc(shade, (bx1 + bx2) / 2, by2 + 10, 46, 3);
-        return shade;
-    }(), [&](int x, int y) { return p.Get(x, y) == ink || p.Get(x, y) == skin[2] ? p.Get(x, y) : cobble[0]; });
+    SoftenEdges(p, Grown4(Joined(Joined(box, lid), side)));
 }
 
 // Roadside Picnic: Red in the Zone, seen from behind, has just thrown a nut with a strip of
-// bandage tied to it; he watches where it falls before he takes the next step. A rusted pylon
-// and dead blocks on the horizon, the grass grown over the road.
+// bandage tied to it; he watches where it falls before he takes the next step. The low sun
+// breaks through the cloud ahead of him, so he stands against the light and his shadow falls
+// back across the road; a rusted pylon and dead blocks on the horizon, grass over the road.
 void PaintStalker(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x080A08);
-    const Tones sky = p.AddRamp({0x4A5048, 0x6A7062, 0x8A907E, 0xAAAE98});
-    const Tones far = p.AddRamp({0x2E3430, 0x3E4640, 0x50584E});
-    const Tones grass = p.AddRamp({0x1A220E, 0x2E3A16, 0x48561E, 0x6A7428, 0x94983A});
-    const Tones road = p.AddRamp({0x2A2824, 0x3E3A34, 0x56504A});
-    const Tones coat = p.AddRamp({0x1E1A12, 0x3A3020, 0x56482E, 0x76643E});
-    const Tones rust = p.AddRamp({0x3A1A0C, 0x6A3214, 0x9A5020});
-    const Tones nut = p.AddRamp({0x3A3A40, 0x7A7A86, 0xC8C8D4});
-    const uint8_t bandage = p.AddColour(0xF0ECE0);
-    const uint8_t skin = p.AddColour(0x9A7050);
+    const uint8_t ink = p.AddColour(0x0A0C0A);
+    const Ramp sky = AddFineRamp(p, 3, {0x3C423E, 0x5A6258, 0x7E8576, 0xA4A690, 0xDCD8B8});
+    const Ramp far = AddFineRamp(p, 2, {0x343C36, 0x465048, 0x5C6458});
+    const Ramp grass = AddFineRamp(p, 2, {0x1A220E, 0x2E3A16, 0x4A5420, 0x6C7030, 0x948C48});
+    const Ramp road = AddFineRamp(p, 2, {0x24221E, 0x38352F, 0x4F4A42, 0x686258});
+    const Ramp coat = AddFineRamp(p, 2, {0x16140E, 0x2A2619, 0x443C2C, 0x665A3E, 0x948256});
+    const Ramp sack = AddFineRamp(p, 2, {0x1E2216, 0x363C26, 0x525838, 0x787C50});
+    const Ramp skin = AddFineRamp(p, 2, {0x4A2E20, 0x8A5E40, 0xC49474});
+    const Ramp metal = AddFineRamp(p, 2, {0x26262C, 0x66666E, 0xB8B8BE});
+    const uint8_t rust_dark = p.AddColour(0x2C1E16), rust = p.AddColour(0x52321E);
+    const uint8_t bandage = p.AddColour(0xF4F0E4);
 
-    const int horizon = 96;
-    for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < w; ++x) p.Set(x, y, Shade(sky, kLevel + y * 2 * kLevel / horizon + (Fractal(x, y * 2, 24, 3, r.seed) - 128) / 6, x, y));
-    // Dead blocks of flats and a pylon on the horizon.
+    const int horizon = 100;
+    const XY sun{24, 76};
+    // An overcast sky torn open low on the left, cloud in long bands.
+    ShadeMask(p, Box(p, 0, 0, w - 1, horizon - 1), sky, [&](int x, int y) {
+        const int bands = (Fractal(x, y * 4, 48, 4, r.seed) - 128) / 4;
+        return kLevel + y * 3 * kLevel / (2 * horizon) + bands + LightAt(x, y, sun.x, sun.y, 76, 2 * kLevel + 8, 2);
+    });
+    // The horizon: a line of dead trees on the left, blocks of flats on the right.
     Mask skyline(w, h);
-    FillBox(skyline, 4, 74, 22, horizon);
-    FillBox(skyline, 24, 82, 34, horizon);
-    FillBox(skyline, 90, 70, 110, horizon);
-    ShadeMask(p, skyline, far, [](int x, int y) { return kLevel + ((x % 5 == 0 || y % 6 == 0) ? -8 : 0); });
-    Mask pylon(w, h);
-    DrawLine(pylon, {60, horizon}, {66, 40});
-    DrawLine(pylon, {74, horizon}, {68, 40});
-    DrawLine(pylon, {67, 40}, {67, 34});
-    DrawLine(pylon, {54, 52}, {80, 52});
-    DrawLine(pylon, {58, 64}, {76, 64});
-    const auto left_leg_x = [&](int y) { return 60 + (horizon - y) * 6 / (horizon - 40); };
-    const auto right_leg_x = [&](int y) { return 74 - (horizon - y) * 6 / (horizon - 40); };
-    for (int y = 44; y + 8 <= horizon; y += 8) DrawLine(pylon, {left_leg_x(y + 8), y + 8}, {right_leg_x(y), y});
-    DrawLine(pylon, {54, 52}, {54, 56});
-    DrawLine(pylon, {80, 52}, {80, 56});
-    PaintMask(p, pylon, rust[0]);
-    Mask wires(w, h);
-    DrawLine(wires, {0, 60}, {54, 56});
-    DrawLine(wires, {80, 56}, {w - 1, 50});
-    PaintMask(p, wires, far[0]);
-    // The overgrown road into the Zone, grass all round.
-    for (int y = horizon; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int half = 4 + (y - horizon) * 34 / (h - horizon);
-            const bool on_road = std::abs(x - 58 - (y - horizon) / 12) < half;
-            const int n = Fractal(x * 2, y, 6, 3, r.seed + 1);
-            if (on_road && n < 170) {
-                p.Set(x, y, Shade(road, kLevel + (n - 128) / 8 + (y - horizon) / 10, x, y));
-            } else {
-                const int blade = static_cast<int>(Hash(x, y / 3, r.seed) % 16);
-                p.Set(x, y, Shade(grass, kLevel + (y - horizon) / 8 + (blade > 11 ? 14 : blade < 3 ? -10 : 0) + (n - 128) / 8, x, y));
-            }
-        }
-    // Tall grass in the foreground, blade by blade.
+    for (int x = 0; x < w; ++x) {
+        const int trees = x < 64 ? 4 + Noise(x * 3, 0, 6, r.seed + 2) / 40 : 2;
+        FillBox(skyline, x, horizon - trees, x, horizon);
+    }
+    FillBox(skyline, 74, 80, 86, horizon);
+    FillBox(skyline, 88, 72, 106, horizon);
+    FillBox(skyline, 108, 86, w - 1, horizon);
+    ShadeMask(p, skyline, far, [&](int x, int) { return kLevel - x / 40 + 4; });
     Dice dice(r.seed);
-    for (int i = 0; i < 110; ++i) {
-        const int x = dice.Between(0, w - 1), base = dice.Between(h - 30, h + 4), height = dice.Between(10, 26);
-        if (std::abs(x - 64) < 26 && base < h - 8) continue;  // keep the road ahead of him clear
-        const int lean = dice.Between(-4, 4);
-        Mask blade(w, h);
-        DrawLine(blade, {x, base}, {x + lean, base - height});
-        PaintMaskWith(p, blade, [&](int xx, int yy) { return Shade(grass, (base - yy) * 3 * kLevel / height + kLevel, xx, yy); });
+    for (int y = 75; y < horizon - 2; y += 4)
+        for (int x = 90; x < 105; x += 3)
+            if (dice.Between(0, 5) == 0) p.Set(x, y, far[0]);  // a window with its glass gone
+    // The pylon against the bright cloud, its wires sagging away to the right.
+    Mask pylon(w, h);
+    DrawLine(pylon, {14, horizon - 1}, {22, 48});
+    DrawLine(pylon, {32, horizon - 1}, {25, 48});
+    DrawLine(pylon, {23, 48}, {24, 40});
+    DrawLine(pylon, {10, 56}, {37, 56});
+    DrawLine(pylon, {14, 68}, {33, 68});
+    const auto left_x = [&](int y) { return 14 + (horizon - y) * 8 / (horizon - 48); };
+    const auto right_x = [&](int y) { return 32 - (horizon - y) * 7 / (horizon - 48); };
+    for (int y = 50; y + 9 <= horizon; y += 9) {
+        DrawLine(pylon, {left_x(y + 9), y + 9}, {right_x(y), y});
+        DrawLine(pylon, {right_x(y + 9), y + 9}, {left_x(y), y});
     }
-    // A nut lying ahead on the road, its bandage strip white in the grass.
-    FillRect(p, 52, 120, 54, 121, nut[1]);
-    p.Set(53, 120, nut[2]);
-    Stamp(p, {"##...", ".###.", "....#"}, 55, 119, bandage);
+    PaintMask(p, pylon, rust_dark);
+    for (int y = 52; y < horizon; y += 3) p.Set(left_x(y) - 1 + (y % 2), y, rust);  // light on the rust
+    Mask wires(w, h);
+    for (int x = 37; x < w; ++x) {
+        const int t = x - 37;
+        wires.Set(x, 56 + t * (w - 37 - t) / 300);
+        wires.Set(x, 68 + t * (w - 37 - t) / 260);
+    }
+    for (int x = 0; x < 10; ++x) wires.Set(x, 58 - x / 5);
+    PaintMask(p, wires, far[0]);
 
-    // Red, from behind: cap, collar up, a rucksack, his right arm up after the throw.
-    const int cx = 58, feet = 184;
-    Mask body(w, h);
-    const XY coat_shape[] = {{cx - 12, 118}, {cx + 12, 118}, {cx + 16, 128}, {cx + 17, 160}, {cx + 14, 166}, {cx - 14, 166}, {cx - 17, 160}, {cx - 16, 128}};
-    FillPolygon(body, coat_shape);
-    Mask legs(w, h);
-    const XY left_leg[] = {{cx - 12, 164}, {cx - 2, 164}, {cx - 4, feet}, {cx - 12, feet}};
-    const XY right_leg[] = {{cx + 2, 164}, {cx + 12, 164}, {cx + 13, feet - 2}, {cx + 5, feet - 2}};
-    FillPolygon(legs, left_leg);
-    FillPolygon(legs, right_leg);
-    Mask arm(w, h);
-    DrawThick(arm, {cx + 12, 124}, {cx + 26, 104}, 6);
-    DrawThick(arm, {cx + 26, 104}, {cx + 30, 86}, 5);
-    Mask left_arm(w, h);
-    DrawThick(left_arm, {cx - 14, 124}, {cx - 20, 150}, 6);
-    Mask head(w, h);
-    FillDisc(head, cx, 110, 7, 8);
-    Mask cap(w, h);
-    FillDisc(cap, cx, 106, 8, 5);
-    FillBox(cap, cx - 8, 106, cx + 8, 108);
-    Mask pack(w, h);
-    FillBox(pack, cx - 10, 124, cx + 9, 150);
-    FillDisc(pack, cx, 125, 9, 4);
-    const auto cloth = [&](int x, int y, int base) { return base + (x > cx ? -6 : 4) + ((x * 3 + y) % 11 == 0 ? -6 : 0); };
-    ShadeMask(p, legs, coat, [&](int x, int y) { return cloth(x, y, kLevel); });
-    ShadeMask(p, left_arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel); });
-    ShadeMask(p, body, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel) - (y > 150 ? 6 : 0); });
-    ShadeMask(p, arm, coat, [&](int x, int y) { return cloth(x, y, 2 * kLevel + 4); });
-    ShadeMask(p, head, coat, [&](int, int) { return kLevel; });
-    FillRect(p, cx - 6, 112, cx + 6, 116, skin);  // the neck under the cap
-    FillRect(p, cx - 7, 116, cx + 7, 118, coat[3]);  // the turned-up collar
-    ShadeMask(p, cap, coat, [&](int x, int) { return x < cx ? kLevel + 8 : 6; });
-    ShadeMask(p, pack, rust, [&](int x, int y) { return kLevel + (x < cx - 4 ? 10 : 0) + (y == 136 ? -10 : 0); });
-    FillRect(p, cx - 10, 136, cx + 9, 136, coat[0]);
-    Mask hand(w, h);
-    FillDisc(hand, cx + 31, 84, 2, 3);
-    PaintMask(p, hand, skin);
-    Outline(p, Joined(Joined(Joined(body, legs), Joined(arm, left_arm)), Joined(Joined(head, cap), Joined(pack, hand))), ink);
-    // The nut in flight along its arc, the strip of bandage trailing.
-    for (int i = 0; i < 14; ++i) {
-        const int x = cx + 34 + i * 3, y = 78 - i * 3 + i * i / 5;
-        if (i % 2 == 0 && i < 12 && p.Inside(x, y)) p.Set(x, y, Bayer(x, y) < 8 ? bandage : sky[3]);
+    // The road into the Zone, cracked and grown over, in a field of dead grass.
+    const auto road_centre = [&](int y) { return 60 - (y - horizon) / 7; };
+    const auto road_half = [&](int y) { return 2 + (y - horizon) * 42 / (h - horizon); };
+    ShadeMask(p, Box(p, 0, horizon, w - 1, h - 1), grass, [&](int x, int y) {
+        const int depth = y - horizon;
+        const int blade = static_cast<int>(Hash(x, (y + static_cast<int>(Hash(x, 0, r.seed) % 7)) / (2 + depth / 16), r.seed) % 32) - 16;
+        return 2 * kLevel + 8 - depth / 6 + blade * (4 + depth / 12) / 8 + (Fractal(x, y * 3, 24, 3, r.seed + 4) - 128) / 5;
+    });
+    Mask asphalt(w, h);
+    for (int y = horizon; y < h; ++y) {
+        const int c = road_centre(y), half = road_half(y);
+        for (int x = c - half; x <= c + half; ++x) {
+            const int n = Fractal(x * 2, y * 3, 10, 3, r.seed + 1);
+            if (n < 168 || std::abs(x - c) < half / 3) asphalt.Set(x, y);
+        }
     }
-    const XY flying{cx + 50, 58};
-    Stamp(p, {".###.", "#####", "##.##", "#####", ".###."}, flying.x - 2, flying.y - 2, ink);
-    Stamp(p, {".....", ".###.", ".#.#.", ".###.", "....."}, flying.x - 2, flying.y - 2, nut[1]);
-    p.Set(flying.x - 1, flying.y - 1, nut[2]);
-    // The strip trails back along the arc, edged dark so it shows against the sky.
+    ShadeMask(p, asphalt, road, [&](int x, int y) {
+        const int depth = y - horizon;
+        const int crack = std::abs(Noise(x * 3, y * 8, 14, r.seed + 7) - 128) < 4 ? -kLevel - 6 : 0;
+        return kLevel + 12 + depth / 10 + crack + (Fractal(x, y * 2, 6, 2, r.seed + 8) - 128) / 10 +
+               LightAt(x, y, sun.x + 30, horizon, 60, kLevel, 3);
+    });
+    SoftenEdges(p, asphalt);
+    // A puddle holding the bright sky.
+    const Mask puddle = Disc(p, 70, 146, 9, 2);
+    ShadeMask(p, puddle, sky, [&](int x, int) { return 3 * kLevel - std::abs(x - 66) / 2; });
+    SoftenEdges(p, puddle);
+    // The first nut, thrown a while ago, lies ahead on the road with its white strip.
+    FillRect(p, 63, 124, 65, 125, metal[1]);
+    p.Set(64, 124, metal[2]);
+    Stamp(p, {"##...", ".###.", "....#"}, 66, 123, bandage);
+
+    // Red himself.
+    const int cx = 50, feet = 186;
+    Mask legs(w, h), boots(w, h);
+    FillPolygon(legs, std::vector<XY>{{cx - 11, 158}, {cx - 1, 158}, {cx - 2, 181}, {cx - 10, 181}});
+    FillPolygon(legs, std::vector<XY>{{cx + 1, 158}, {cx + 12, 158}, {cx + 10, 178}, {cx + 3, 178}});
+    FillPolygon(boots, std::vector<XY>{{cx - 10, 180}, {cx - 2, 180}, {cx - 1, feet}, {cx - 11, feet}});
+    FillPolygon(boots, std::vector<XY>{{cx + 3, 177}, {cx + 10, 177}, {cx + 11, feet - 3}, {cx + 2, feet - 3}});
+    Mask torso(w, h);
+    FillPolygon(torso, std::vector<XY>{{cx - 8, 118}, {cx + 8, 118}, {cx + 13, 122}, {cx + 14, 130}, {cx + 12, 148},
+                                       {cx + 14, 161}, {cx - 13, 161}, {cx - 12, 148}, {cx - 14, 130}, {cx - 13, 122}});
+    Mask hanging(w, h);  // his left arm, loose at his side
+    DrawThick(hanging, {cx - 12, 125}, {cx - 16, 141}, 7);
+    DrawThick(hanging, {cx - 16, 141}, {cx - 15, 155}, 6);
+    Mask raised(w, h);  // his right arm, still up after the throw
+    DrawThick(raised, {cx + 10, 125}, {cx + 20, 111}, 7);
+    DrawThick(raised, {cx + 20, 111}, {cx + 25, 95}, 6);
+    Mask pack(w, h);
+    FillPolygon(pack, std::vector<XY>{{cx - 6, 123}, {cx + 6, 123}, {cx + 10, 130}, {cx + 10, 146}, {cx + 7, 152},
+                                      {cx - 7, 152}, {cx - 10, 146}, {cx - 10, 130}});
+    Mask head(w, h);
+    FillDisc(head, cx, 112, 5, 6);
+    Mask cap(w, h);
+    FillDisc(cap, cx, 108, 6, 4);
+    cap = Intersected(cap, Box(p, 0, 0, w - 1, 110));
+    FillBox(cap, cx - 6, 109, cx + 6, 110);
+    const Mask figure = Joined(Joined(Joined(legs, boots), Joined(torso, hanging)), Joined(Joined(raised, pack), Joined(head, cap)));
+
+    // His shadow, thrown back towards us and to the right.
+    Mask shadow(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (figure.Get(x, y)) {
+                const int up = feet - y;
+                for (int dx = 0; dx < 2; ++dx) shadow.Set(x + up * 9 / 16 + dx, feet - 1 + up / 6);
+            }
+    CastShadow(p, Without(Grown4(shadow), figure), 9);
+
+    // Against the light: the sides turned to the sun catch a rim of it, the back is in shade.
+    const auto body_light = [&](const Spans& s, int x, int y, int base) {
+        const int u = Across(s, x, y);
+        return base + (u < -11 ? 22 : u < -5 ? 9 : 0) - (u > 9 ? 6 : 0) + (Noise(x * 2, y, 5, r.seed + 11) - 128) / 16;
+    };
+    const Spans leg_spans = RowSpans(legs);
+    ShadeMask(p, legs, coat, [&](int x, int y) { return body_light(leg_spans, x, y, kLevel - 2) + ((y + x / 3) % 9 == 0 ? -6 : 0); });
+    ShadeMask(p, boots, coat, [&](int x, int y) { return (x < cx - 8 || (x > cx && x < cx + 5) ? kLevel : 2) + (y > feet - 4 ? -4 : 0); });
+    const Spans arm_spans = RowSpans(hanging);
+    ShadeMask(p, hanging, coat, [&](int x, int y) { return body_light(arm_spans, x, y, kLevel + 8) - (y > 148 ? 4 : 0); });
+    const Mask left_hand = Disc(p, cx - 15, 158, 2, 2);
+    ShadeMask(p, left_hand, skin, [&](int x, int) { return x < cx - 15 ? 2 * kLevel : kLevel; });
+    const Spans torso_spans = RowSpans(torso);
+    ShadeMask(p, torso, coat, [&](int x, int y) {
+        const int fold = (y == 149 || y == 150) ? -10 : 0;  // the belt gathers the jacket
+        return body_light(torso_spans, x, y, 2 * kLevel - (y - 118) / 5) + fold;
+    });
+    FillRect(p, cx - 3, 116, cx + 3, 118, skin[1]);  // the back of his neck
+    PaintMaskWith(p, Box(p, cx - 8, 118, cx + 8, 121), [&](int x, int y) {
+        return Shade(coat, 3 * kLevel - (x > cx + 3 ? 12 : 0) - (y == 121 ? 10 : 0), x, y);  // the collar turned up
+    });
+    const Spans pack_spans = RowSpans(pack);
+    ShadeMask(p, pack, sack, [&](int x, int y) {
+        const int u = Across(pack_spans, x, y);
+        const int bulge = 16 - Distance(u, (y - 138) * 2) / 2;
+        return kLevel + bulge / 2 + (u < -10 ? 10 : 0) + ((x - y / 2) % 7 == 0 && y > 128 ? -6 : 0);
+    });
+    FillRect(p, cx - 5, 124, cx + 5, 125, sack[0]);  // the drawstring at its neck
+    FillRect(p, cx - 2, 122, cx + 2, 123, sack[2]);
+    for (int y = 126; y < 151; ++y) {  // the straps over his shoulders
+        p.Set(cx - 9 - (y < 130 ? 1 : 0), y, sack[0]);
+        p.Set(cx + 9 + (y < 130 ? 1 : 0), y, sack[0]);
+    }
+    ShadeMask(p, head, coat, [&](int x, int y) { return y > 114 ? 4 : kLevel / 2 + (x < cx - 2 ? 10 : 0); });  // hair
+    p.Set(cx - 6, 113, skin[1]);  // ears
+    p.Set(cx + 6, 113, skin[0]);
+    ShadeMask(p, cap, coat, [&](int x, int y) { return (y == 110 ? 4 : kLevel + 4) + (x < cx - 2 ? 14 : 0); });
+    const Spans raised_spans = RowSpans(raised);
+    ShadeMask(p, raised, coat, [&](int x, int y) { return body_light(raised_spans, x, y, kLevel + 10) + (y > 108 && y < 112 ? -8 : 0); });
+    // The open hand that let the nut go, fingers spread.
+    Mask right_hand(w, h);
+    FillDisc(right_hand, cx + 26, 92, 2, 2);
+    DrawLine(right_hand, {cx + 24, 90}, {cx + 23, 87});
+    DrawLine(right_hand, {cx + 26, 89}, {cx + 26, 86});
+    DrawLine(right_hand, {cx + 28, 90}, {cx + 29, 87});
+    DrawLine(right_hand, {cx + 28, 93}, {cx + 30, 92});
+    ShadeMask(p, right_hand, skin, [&](int x, int y) { return x < cx + 26 ? 2 * kLevel : kLevel + (y < 89 ? 8 : 0); });
+    FillRect(p, cx + 24, 95, cx + 27, 96, coat[0]);  // the cuff
+    const Mask whole = Joined(figure, Joined(left_hand, right_hand));
+    PaintMask(p, Rim(whole), coat[0]);
+    SoftenEdges(p, Grown4(whole));
+
+    // The nut high in the air, its strip of bandage fluttering behind it.
+    const XY nut{92, 44};
     Mask strip(w, h);
-    DrawLine(strip, {flying.x - 3, flying.y + 1}, {flying.x - 8, flying.y + 4});
-    DrawLine(strip, {flying.x - 8, flying.y + 4}, {flying.x - 12, flying.y + 3});
-    DrawLine(strip, {flying.x - 4, flying.y + 2}, {flying.x - 8, flying.y + 5});
-    PaintMask(p, Rim(strip), far[1]);
-    PaintMask(p, strip, bandage);
+    for (int i = 0; i < 26; ++i) {
+        static constexpr int kWave[8] = {0, 0, 1, 1, 1, 0, 0, -1};
+        const int x = nut.x - 3 - i, y = nut.y + 3 + i * 2 / 5 + kWave[(i + 2) / 2 % 8];
+        strip.Set(x, y);
+        if (i < 20) strip.Set(x, y + 1);
+    }
+    PaintMaskWith(p, Rim(strip), [&](int x, int y) { return Mix(p, p.Get(x, y), metal[0], 6); });
+    PaintMaskWith(p, strip, [&](int x, int y) { return strip.Get(x, y - 1) ? metal[2] : bandage; });
+    Stamp(p, {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}, nut.x - 3, nut.y - 3, ink);
+    Stamp(p, {".......", "..##...", ".###...", ".##.#..", "...##..", ".......", "......."}, nut.x - 3, nut.y - 3, metal[2]);
+    Stamp(p, {".......", "....#..", "....##.", "#...##.", ".#.###.", "..###..", "......."}, nut.x - 3, nut.y - 3, metal[1]);
+    p.Set(nut.x, nut.y, sky[8]);  // the hole, with the sky through it
+    p.Set(nut.x - 1, nut.y - 1, metal[3]);
+    SoftenEdges(p, Disc(p, nut.x, nut.y, 3, 3));
 }
 
 }  // namespace art

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <span>
 
+#include "issue/make/pictures/article_paint.h"
 #include "issue/make/pictures/article_scenes.h"
 #include "issue/make/pictures/pixel_parts.h"
 
@@ -11,38 +12,38 @@ namespace art {
 void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0A0608);
-    const Tones stone = p.AddRamp({0x161014, 0x2A2226, 0x40363A, 0x5A4E4C, 0x786A62});
-    const Tones cold_stone = p.AddRamp({0x10162A, 0x1A2644, 0x26385E, 0x344C7A, 0x48689A});
-    const Tones floor = p.AddRamp({0x120E12, 0x221C20, 0x2C3248, 0x3C5A86, 0x6A92C4});
-    const Tones enamel = p.AddRamp({0x2C2630, 0x585058, 0x8A8078, 0xB6AC96, 0xDAD2B8, 0xF6F0DC});
-    const Tones chrome = p.AddRamp({0x2A2C36, 0x6A7284, 0xB0BACC, 0xF0F4FF});
-    const Tones glow = p.AddRamp({0x2A4A96, 0x5A9AE8, 0xA8DCFF, 0xFFFFFF});
-    const Tones wood = p.AddRamp({0x2A160C, 0x4A2A14, 0x6E4420, 0x946030});
-    const Tones pickle = p.AddRamp({0x1A300E, 0x36601C, 0x6A9836, 0xB0D070});
-    const Tones lid = p.AddRamp({0x4A1008, 0x8A2A14, 0xC85A2A});
-    const Tones bulb = p.AddRamp({0xC08A3A, 0xFFE6A0, 0xFFFFF0});
+    const Ramp stone = AddFineRamp(p, 2, {0x161014, 0x2A2226, 0x40363A, 0x5A4E4C, 0x786A62});
+    const Ramp cold_stone = AddFineRamp(p, 2, {0x10162A, 0x1A2644, 0x26385E, 0x344C7A, 0x48689A});
+    const Ramp floor = AddFineRamp(p, 2, {0x120E12, 0x221C20, 0x2C3248, 0x3C5A86, 0x6A92C4});
+    const Ramp enamel = AddFineRamp(p, 2, {0x2C2630, 0x585058, 0x8A8078, 0xB6AC96, 0xDAD2B8, 0xF6F0DC});
+    const Ramp chrome = AddFineRamp(p, 2, {0x2A2C36, 0x6A7284, 0xB0BACC, 0xF0F4FF});
+    const Ramp glow = AddFineRamp(p, 2, {0x2A4A96, 0x5A9AE8, 0xA8DCFF, 0xFFFFFF});
+    const Ramp wood = AddFineRamp(p, 2, {0x2A160C, 0x4A2A14, 0x6E4420, 0x946030});
+    const Ramp pickle = AddFineRamp(p, 1, {0x1A300E, 0x36601C, 0x6A9836, 0xB0D070});
+    const Ramp lid = AddFineRamp(p, 1, {0x4A1008, 0x8A2A14, 0xC85A2A});
+    const Ramp bulb = AddFineRamp(p, 1, {0xC08A3A, 0xFFE6A0, 0xFFFFF0});
 
     const int floor_y = 158;
     const XY slit{90, 100};  // the middle of the gap between the door and the body
     // The cellar wall: stone, lit warm near the bulb and cold near the open door.
-    for (int y = 0; y < floor_y; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int base = StoneLevel(x, y, 12, r.seed);
-            const int near_bulb = std::max(0, 70 - Distance(x - 58, y - 16)) / 3;
-            const int cold = std::max(0, 64 - Distance(x - slit.x - 8, (y - slit.y) / 2));
-            const int level = base == 0 ? 0 : base + near_bulb - 12;
-            p.Set(x, y, cold * kLevel / 48 > Bayer(x, y) + 2 ? Shade(cold_stone, level + cold / 3, x, y)
-                                                            : Shade(stone, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, 0, w - 1, floor_y - 1), stone, [&](int x, int y) {
+        const int base = StoneLevel(x, y, 12, r.seed);
+        const int near_bulb = std::max(0, 70 - Distance(x - 58, y - 16)) / 3;
+        return base == 0 ? 0 : base + near_bulb - 12;
+    });
+    // The blue light leaking from the door, laid over the stones.
+    AddLight(p, Box(p, 0, 0, w - 1, floor_y - 1), 0x3C6AB0, [&](int x, int y) {
+        return std::max(0, 64 - Distance(x - slit.x - 8, (y - slit.y) / 2)) * 7 / 2 - (StoneLevel(x, y, 12, r.seed) == 0 ? 40 : 0);
+    });
     // The floor: worn concrete, the leaking light spread in front of the door.
-    for (int y = floor_y; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int grain = (Fractal(x, y * 3, 8, 2, r.seed + 2) - 128) / 12;
-            const int lit = std::max(0, 3 * kLevel - Distance((x - 104) * 2, (y - 176) * 5) / 2);
-            int level = kLevel + grain + lit + (y - floor_y) / 4;
-            if (y == floor_y) level = 0;
-            p.Set(x, y, Shade(floor, level, x, y));
-        }
+    ShadeMask(p, Box(p, 0, floor_y, w - 1, h - 1), floor, [&](int x, int y) {
+        if (y == floor_y) return 0;
+        const int grain = (Fractal(x, y * 3, 8, 2, r.seed + 2) - 128) / 12;
+        const int lit = std::max(0, 3 * kLevel - Distance((x - 104) * 2, (y - 176) * 5) / 2);
+        return kLevel + grain + lit + (y - floor_y) / 4;
+    });
+    // The fridge's shadow under the bulb, falling back and to the right.
+    CastShadow(p, Disc(p, 70, 173, 44, 4), 10);
 
     // A shelf of pickled peppers, and the bare bulb on its wire.
     Mask shelf(w, h);
@@ -170,16 +171,16 @@ void PaintTimeFridge(PixelPicture& p, const SceneRecipe& r) {
 void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0C0608);
-    const Tones wall = p.AddRamp({0x1E0A0C, 0x34141A, 0x4E2028, 0x6A3034, 0x8A4A40});
-    const Tones gold = p.AddRamp({0x3A2408, 0x7A5214, 0xB8862A, 0xE8C050, 0xFFF0A0});
-    const Tones baize = p.AddRamp({0x0A1C12, 0x133222, 0x1E4A32, 0x2E6644, 0x4A8A5A});
-    const Tones mahogany = p.AddRamp({0x1A0A06, 0x3A1A0C, 0x5E2C14, 0x844020});
-    const Tones velvet = p.AddRamp({0x2A0408, 0x500A12, 0x7E141E, 0xB02A2A, 0xD8584A});
-    const Tones paper = p.AddRamp({0x6A5A44, 0xA89476, 0xD8C8A4, 0xF8F0DC});
-    const Tones silver = p.AddRamp({0x3A3A44, 0x7A7A88, 0xB8B8C8, 0xF0F0FF});
-    const Tones wax = p.AddRamp({0xB8A880, 0xE4DCC0, 0xFFFFF4});
-    const Tones flame = p.AddRamp({0xE07A20, 0xFFC040, 0xFFF8D0});
-    const Tones skin = p.AddRamp({0x5A3428, 0x9A6A50, 0xD8A888});
+    const Ramp wall = AddFineRamp(p, 2, {0x1E0A0C, 0x34141A, 0x4E2028, 0x6A3034, 0x8A4A40});
+    const Ramp gold = AddFineRamp(p, 2, {0x3A2408, 0x7A5214, 0xB8862A, 0xE8C050, 0xFFF0A0});
+    const Ramp baize = AddFineRamp(p, 2, {0x0A1C12, 0x133222, 0x1E4A32, 0x2E6644, 0x4A8A5A});
+    const Ramp mahogany = AddFineRamp(p, 2, {0x1A0A06, 0x3A1A0C, 0x5E2C14, 0x844020});
+    const Ramp velvet = AddFineRamp(p, 2, {0x2A0408, 0x500A12, 0x7E141E, 0xB02A2A, 0xD8584A});
+    const Ramp paper = AddFineRamp(p, 2, {0x6A5A44, 0xA89476, 0xD8C8A4, 0xF8F0DC});
+    const Ramp silver = AddFineRamp(p, 2, {0x3A3A44, 0x7A7A88, 0xB8B8C8, 0xF0F0FF});
+    const Ramp wax = AddFineRamp(p, 2, {0xB8A880, 0xE4DCC0, 0xFFFFF4});
+    const Ramp flame = AddFineRamp(p, 1, {0xE07A20, 0xFFC040, 0xFFF8D0});
+    const Ramp skin = AddFineRamp(p, 1, {0x5A3428, 0x9A6A50, 0xD8A888});
     const uint8_t red_ink = p.AddColour(0x9A1A14);
 
     const int table_y = 118, candle_x = 58, flame_y = 58;
@@ -253,6 +254,8 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
         }
     Outline(p, top, ink);
 
+    // The three flames warm the wall and the cloth round them.
+    AddLight(p, Everything(p), 0xFFC060, [&](int x, int y) { return LightAt(x, y, candle_x, flame_y + 4, 80, 40); });
     // The candelabra: three candles on silver arms.
     Mask stand(w, h);
     FillBox(stand, candle_x - 1, 72, candle_x + 1, 134);
@@ -264,6 +267,7 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     for (int cx : {candle_x - 20, candle_x, candle_x + 20}) FillBox(stand, cx - 3, cx == candle_x ? 70 : 74, cx + 3, cx == candle_x ? 72 : 76);
     ShadeMask(p, stand, silver, [&](int x, int y) { return (x < candle_x - 8 || (x >= candle_x - 1 && x <= candle_x)) ? 3 * kLevel : kLevel + 8 + (y % 5 == 0 ? 12 : 0); });
     Outline(p, stand, ink);
+    SoftenEdges(p, Grown4(stand));
     for (int cx : {candle_x - 20, candle_x, candle_x + 20}) {
         const int top_y = cx == candle_x ? flame_y : flame_y + 6;
         const int foot = cx == candle_x ? 69 : 73;
@@ -305,8 +309,10 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
     for (int c = 0; c < 4; ++c) {
         Mask card(w, h);
         FillPolygon(card, card_corners[c]);
+        CastShadow(p, Without(Moved(card, 2, 3), card), 8);
         ShadeMask(p, card, paper, [&](int x, int y) { return 2 * kLevel + 6 - (x - card_corners[c][0].x) / 5 + (c == 3 ? -8 : 0) + (y % 7 == 0 ? -4 : 0); });
         Outline(p, card, ink);
+        SoftenEdges(p, Grown4(card));
         const XY centre{(card_corners[c][0].x + card_corners[c][2].x) / 2, (card_corners[c][0].y + card_corners[c][2].y) / 2};
         const char* const* rows = pictures[c];
         for (int row = 0; row < 7; ++row)
@@ -323,24 +329,22 @@ void PaintSalon(PixelPicture& p, const SceneRecipe& r) {
 void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const uint8_t ink = p.AddColour(0x0A0608);
-    const Tones wood = p.AddRamp({0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
-    const Tones cover = p.AddRamp({0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
-    const Tones gold = p.AddRamp({0x6A4410, 0xC08A2A, 0xFFE080});
-    const Tones paper = p.AddRamp({0x8A8070, 0xBEB4A0, 0xE6DECA, 0xFFFAEE});
-    const Tones ivory = p.AddRamp({0x9A8C70, 0xD8CCB0, 0xFFF8E8});
-    const Tones pencil = p.AddRamp({0xA06A10, 0xE8B830, 0xFFE070});
+    const Ramp wood = AddFineRamp(p, 3, {0x24140C, 0x3E2414, 0x5C381E, 0x7C5028, 0xA06C38});
+    const Ramp cover = AddFineRamp(p, 3, {0x0C0E24, 0x1A2248, 0x2A3A72, 0x44609E});
+    const Ramp gold = AddFineRamp(p, 2, {0x6A4410, 0xC08A2A, 0xFFE080});
+    const Ramp paper = AddFineRamp(p, 2, {0x8A8070, 0xBEB4A0, 0xE6DECA, 0xFFFAEE});
+    const Ramp ivory = AddFineRamp(p, 2, {0x9A8C70, 0xD8CCB0, 0xFFF8E8});
+    const Ramp pencil = AddFineRamp(p, 1, {0xA06A10, 0xE8B830, 0xFFE070});
     const uint8_t graphite = p.AddColour(0x3A3A40);
-    const uint8_t sticker[6][2] = {{p.AddColour(0x9A1010), p.AddColour(0xE03A2A)}, {p.AddColour(0x0A6A2A), p.AddColour(0x30B050)},
-                                   {p.AddColour(0x12307A), p.AddColour(0x3A6AD0)}, {p.AddColour(0xB09A10), p.AddColour(0xF8E040)},
-                                   {p.AddColour(0xB0B0B0), p.AddColour(0xF8F8F8)}, {p.AddColour(0xB0500A), p.AddColour(0xF89030)}};
+    const Ramp sticker[6] = {AddFineRamp(p, 1, {0x6A0A0A, 0xB01A16, 0xE8402E}), AddFineRamp(p, 1, {0x064A1E, 0x0E8036, 0x34B856}),
+                             AddFineRamp(p, 1, {0x0C2058, 0x1A409A, 0x4272DA}), AddFineRamp(p, 1, {0x806E08, 0xC8B016, 0xF8E444}),
+                             AddFineRamp(p, 1, {0x8A8A8A, 0xC8C8C8, 0xFCFCFC}), AddFineRamp(p, 1, {0x803806, 0xC8600C, 0xFC9834})};
 
     // The table under the lamp.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.Set(x, y, Shade(wood, WoodLevel(x, y, 22, r.seed) - kLevel / 2 + LightAt(x, y, 140, 80, 200, 2 * kLevel), x, y));
+    ShadeMask(p, Everything(p), wood, [&](int x, int y) { return WoodLevel(x, y, 22, r.seed) - kLevel / 2 + LightAt(x, y, 140, 80, 200, 2 * kLevel); });
 
     const auto shadow = [&](const Mask& m, int dx, int dy) {
-        PaintMaskWith(p, Without(Moved(m, dx, dy), m), [&](int x, int y) { return Shade(wood, 4, x, y); });
+        CastShadow(p, Without(Moved(m, dx, dy), m), 9);
     };
     // The book, a little askew: a dark blue cover, a gold hourglass, gilt rules, page edges.
     Mask book(w, h);
@@ -370,11 +374,7 @@ void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     const XY band_corners[] = {{50, 50}, {112, 44}, {113, 56}, {51, 62}};
     FillPolygon(band, band_corners);
     PaintMask(p, band, gold[1]);
-    for (int i = 0; i < 9; ++i) {
-        Mask letter(w, h);
-        FillBox(letter, 55 + i * 6, 54 - i * 6 / 10 - 2, 58 + i * 6, 54 - i * 6 / 10 + 1);
-        PaintMask(p, letter, i % 3 == 1 ? cover[1] : cover[0]);
-    }
+    Print(p, "TIMELORDS", 64, 51, cover[0], 4);
     Mask glass(w, h);
     const XY upper[] = {{72, 76}, {100, 73}, {87, 100}};
     const XY lower[] = {{87, 100}, {104, 126}, {76, 129}};
@@ -427,27 +427,42 @@ void PaintClubTable(PixelPicture& p, const SceneRecipe& r) {
     PaintMask(p, lead, graphite);
     Outline(p, Joined(wood_part, tip), ink);
 
-    // The Rubik's cube, turned halfway through a move.
-    const XY top_face = {232, 14};
-    const int s = 8;  // sticker size
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            // Top face: a rhombus grid; left and right faces below it.
-            const XY t0{top_face.x + (j - i) * s, top_face.y + (i + j) * s / 2};
-            const XY top_cell[] = {{t0.x, t0.y}, {t0.x + s, t0.y + s / 2}, {t0.x, t0.y + s}, {t0.x - s, t0.y + s / 2}};
-            const XY l0{top_face.x - 3 * s + j * s, top_face.y + 3 * s / 2 + j * s / 2 + i * s};
-            const XY left_cell[] = {{l0.x, l0.y}, {l0.x + s, l0.y + s / 2}, {l0.x + s, l0.y + s / 2 + s}, {l0.x, l0.y + s}};
-            const XY r0{top_face.x + j * s, top_face.y + 3 * s + s / 2 * (2 - j) - s / 2 * 2 + i * s - s / 2};
-            const XY right_cell[] = {{r0.x, r0.y + s / 2}, {r0.x + s, r0.y}, {r0.x + s, r0.y + s}, {r0.x, r0.y + s + s / 2}};
-            const int faces[3] = {static_cast<int>(Hash(i, j, r.seed) % 6), static_cast<int>(Hash(i, j, r.seed + 1) % 6), static_cast<int>(Hash(i, j, r.seed + 2) % 6)};
-            const XY* cells[3] = {top_cell, left_cell, right_cell};
-            for (int f = 0; f < 3; ++f) {
-                Mask cell(w, h);
-                FillPolygon(cell, std::span<const XY>(cells[f], 4));
-                PaintMask(p, cell, sticker[faces[f]][f == 2 ? 0 : 1]);
-                Outline(p, cell, ink);
+    // The Rubik's cube, scrambled, in true isometric: every edge of the top face runs two
+    // pixels across for one down, the sides stand straight. Stickers sit on black plastic;
+    // the lamp on the left lights the top most, the left face less, the right face least.
+    const XY top{232, 12};
+    const XY a{8, 4}, b{-8, 4}, c{0, 9};  // one cubie along the three edges
+    const auto at = [&](XY o, int i, XY u, int j, XY v) { return XY{o.x + i * u.x + j * v.x, o.y + i * u.y + j * v.y}; };
+    const XY left_face = at(top, 3, b, 0, a), front = at(top, 3, a, 3, b), right_corner = at(top, 3, a, 0, b);
+    const Mask cube = Polygon(p, {top, right_corner, at(right_corner, 1, c, 2, c), at(front, 3, c, 0, c), at(left_face, 3, c, 0, c), left_face});
+    CastShadow(p, Without(Moved(cube, 5, 4), cube), 9);
+    PaintMask(p, cube, ink);
+    const auto erode = [&](const Mask& m) {
+        Mask out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (m.Get(x, y) && m.Get(x - 1, y) && m.Get(x + 1, y) && m.Get(x, y - 1) && m.Get(x, y + 1)) out.Set(x, y);
+        return out;
+    };
+    for (int face = 0; face < 3; ++face)
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                XY o, u, v;
+                if (face == 0) o = at(top, i, a, j, b), u = a, v = b;
+                else if (face == 1) o = at(left_face, i, a, j, c), u = a, v = c;
+                else o = at(front, i, XY{8, -4}, j, c), u = XY{8, -4}, v = c;
+                const Mask cell = erode(Polygon(p, {o, at(o, 1, u, 0, v), at(o, 1, u, 1, v), at(o, 0, u, 1, v)}));
+                const Ramp colour = sticker[Hash(i * 3 + j, face, r.seed) % 6];
+                ShadeMask(p, cell, colour, [&](int x, int y) {
+                    const int base = face == 0 ? 2 * kLevel : face == 1 ? kLevel + 4 : 4;
+                    return base + (face == 0 ? (right_corner.x - x) / 6 : 0) - (face > 0 ? (y - top.y) / 10 : 0);
+                });
             }
-        }
+    // A glint along the top's front edges.
+    Mask glint(w, h);
+    DrawLine(glint, {left_face.x + 1, left_face.y}, {front.x, front.y - 1});
+    PaintMaskWith(p, glint, [&](int x, int y) { return Mix(p, p.Get(x, y), sticker[4][2], 6); });
+    SoftenEdges(p, cube);
     // Two six-sided dice showing a five and a three.
     const auto die = [&](int x, int y, std::initializer_list<XY> pips) {
         Mask body(w, h);
