@@ -245,6 +245,9 @@ void BM_WindowResponse(benchmark::State& state) {
             break;
         }
         XWarpPointer(x, None, *window, 0, 0, 0, 0, width / 2, height - 5);
+        // Idle at the VESA question: a text screen whose cursor blinks.
+        std::this_thread::sleep_for(500ms);
+        const IdleFigures question = MeasureIdle(pid, server.pid);
         // To the main menu: yes to the VESA question, a key for the title picture.
         PressKey(x, XK_Return);
         std::this_thread::sleep_for(1500ms);
@@ -275,8 +278,26 @@ void BM_WindowResponse(benchmark::State& state) {
 
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+
+        // The text edition at its first question, "Mono vagy Színes mód?" (no settings file yet).
+        IdleFigures text_question{-1, -1, -1};
+        const fs::path text_program = fs::path(TN_BINARY_DIR) / "tn15b";
+        const pid_t text_pid = Spawn({text_program.string(), "--scale", "1", "--dir", dir.string()},
+                                     {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, dir / "tn15b.log");
+        const auto text_started = Clock::now();
+        while (MsSince(text_started) < 5000 && !FindWindow(x, root, "Tavir Nolke XV")) std::this_thread::sleep_for(5ms);
+        if (FindWindow(x, root, "Tavir Nolke XV")) {
+            std::this_thread::sleep_for(1000ms);
+            text_question = MeasureIdle(text_pid, server.pid);
+        }
+        kill(text_pid, SIGKILL);
+        waitpid(text_pid, nullptr, 0);
         XCloseDisplay(x);
 
+        state.counters["idle_question_cpu_percent"] = question.cpu_percent;
+        state.counters["idle_question_wakeups_per_s"] = question.wakeups_per_s;
+        state.counters["idle_text_question_cpu_percent"] = text_question.cpu_percent;
+        state.counters["idle_text_question_wakeups_per_s"] = text_question.wakeups_per_s;
         state.counters["first_frame_ms"] = first_frame_ms;
         state.counters["key_to_frame_median_ms"] = Median(key_ms);
         state.counters["key_to_frame_min_ms"] = key_ms.empty() ? -1 : *std::min_element(key_ms.begin(), key_ms.end());

@@ -128,6 +128,9 @@ struct VideoState {
     // A window host's feed was found showing the screen when the program last went idle, and
     // nothing has been delivered nor any work call made since: the next latch need not compare.
     bool feed_clean = false;
+    // While only text blinking changes the look: the frames between two of its phases (8 for the
+    // cursor, 16 for blinking characters).
+    uint32_t feed_blink_frames = 0;
     // Video memory the program has been handed windows onto since the feed last matched it (it
     // may also write the window it holds): only there can the feed differ from the memory.
     uint32_t handed_from = 0, handed_to = UINT32_MAX;

@@ -67,10 +67,18 @@ uint64_t NextEventNs(const Machine& m, bool wants_retrace) {
 }
 
 // A window host's frame feed takes each retrace's frame while the program runs; in real time a
-// program going idle hands it its screen at once instead of waking for the retraces.
-bool FeedWantsRetrace(Machine& m) {
-    if (!m.host.feed_wanted.load()) return false;
-    return m.clock.virtual_clock || FeedBeforeIdle(m);
+// program going idle hands it its screen at once instead of waking for the retraces, and wakes
+// only for the retrace where text blinking turns its phase.
+uint64_t FeedWakeNs(Machine& m) {
+    if (!m.host.feed_wanted.load()) return kNever;
+    if (m.clock.virtual_clock) return NextRetraceEdgeNs(m);
+    if (!FeedBeforeIdle(m)) return kNever;
+    const uint64_t period = m.video.feed_blink_frames;
+    if (period == 0) return NextRetraceEdgeNs(m);
+    // The frame latched at edge n is number n + 1; the phase turns where that is a multiple of the period.
+    const uint64_t next_edge = RetraceNumber(NowNs(m)) + 1;
+    const uint64_t edge = (next_edge + 1 + period - 1) / period * period - 1;
+    return edge * kRetracePeriodNs;
 }
 
 }  // namespace
@@ -121,7 +129,7 @@ void IdlePoll(Machine& m, bool wants_retrace) {
 }
 
 void WaitForEvent(Machine& m, uint64_t until_ns, bool wants_retrace) {
-    uint64_t target = std::min(until_ns, NextEventNs(m, wants_retrace || FeedWantsRetrace(m)));
+    uint64_t target = std::min({until_ns, NextEventNs(m, wants_retrace), wants_retrace ? kNever : FeedWakeNs(m)});
     if (m.clock.virtual_clock) {
         AdvanceTo(m, target);
         return;

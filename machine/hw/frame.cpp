@@ -312,8 +312,13 @@ bool FeedBeforeIdle(Machine& m) {
         return false;
     }
     Feed(m, d);
-    // Blinking text changes its look with time alone: the retraces are still wanted.
+    // Blinking text changes its look with time alone: a retrace is still wanted where its phase turns.
     m.video.feed_clean = FeedShows(m, d);
+    m.video.feed_blink_frames = 0;
+    if (!m.video.feed_clean && IsTextMode(d.mode)) {
+        int first = 0, last = 0;
+        m.video.feed_blink_frames = CursorLines(d, first, last) ? 8 : 16;
+    }
     return !m.video.feed_clean;
 }
 
