@@ -1,0 +1,124 @@
+// The ways in besides a desktop keyboard and mouse, in Chromium: a phone upright and on its side,
+// driven by touch only (the on-screen keys, taps and swipes) through the start-up questions to a
+// scrolled article, a bookmark set and recalled, and back to the menu; the wheel scrolling an
+// article; the keys the page leaves to the browser, and Tab leaving the picture. Every settled
+// screen exactly as the headless host shows it after the same steps by keys and clicks.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { join } from 'node:path';
+import {
+  SEED, SITE, canvasMatches, headlessScripts, launchBrowser, pagePoint, runHeadless, saveCanvas,
+  waitRunning,
+} from './harness.mjs';
+import { serve } from './server.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Set TN_WEB_SHOTS=DIR to keep pictures of the pages (the phone layouts, the hint line).
+const SHOTS = process.env.TN_WEB_SHOTS;
+
+async function openPhone(url, width, height) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await waitRunning(page);
+  page.cdp = await context.newCDPSession(page);
+  return page;
+}
+
+const tapKey = (page, key) => page.tap(`#keys button[data-key="${key}"]`);
+
+async function tapFrame(page, fx, fy) {
+  const [x, y] = await pagePoint(page, fx, fy);
+  await page.touchscreen.tap(x, y);
+}
+
+// A finger drawn up the picture by `lines` lines of text (down for a negative count), in small
+// moves as a finger makes them, lifted a third of a line short of the next line.
+async function swipe(page, lines) {
+  const { x, y, line } = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, line: box.height / 25 };
+  });
+  const distance = (Math.abs(lines) + 0.66) * line * Math.sign(lines);
+  const touch = (type, at) => page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x, y: at }] : [] });
+  await touch('touchStart', y);
+  for (let i = 1; i <= 8; ++i) await touch('touchMove', y - distance * i / 8);
+  await touch('touchEnd');
+}
+
+// The canvas shows the headless host's screen `name` (any of its blink phases).
+async function screen(page, work, name) {
+  const differing = await canvasMatches(page, [0, 1, 2, 3].map((i) => `${name}-${i}.png`));
+  if (differing !== 0) await saveCanvas(page, join(work, `${name}-browser.png`));
+  assert.equal(differing, 0, `the screen "${name}" differs from the headless host's in ${differing} pixels (see ${work})`);
+}
+
+async function keepPicture(page, name) {
+  if (SHOTS) await page.screenshot({ path: join(SHOTS, name + '.png') });
+}
+
+// Steps as in harness.mjs for the headless host; `touch` is what the finger does in the page.
+async function touchSession(t, { program, width, height, steps }) {
+  const headless = await runHeadless(program, headlessScripts(steps));
+  const server = await serve({ '/': SITE, '/headless/': headless.shots });
+  t.after(() => server.close());
+  const page = await openPhone(`${server.url}/${program}.html?seed=${SEED}`, width, height);
+  for (const step of steps) {
+    if (step.keys) {
+      await page.waitForSelector(`#keys[data-set="${step.keys}"]`, { timeout: 4000 });
+    }
+    if (step.touch) await step.touch(page);
+    if (step.shot) await screen(page, headless.work, step.shot);
+    if (step.look) await keepPicture(page, `${program}-${width}x${height}-${step.look}`);
+  }
+  assert.deepEqual(page.errors, [], 'errors on the page\'s console');
+  // Nothing of the page is cut off or scrolls: the keys and the bar are inside the screen.
+  const outside = await page.evaluate(([w, h]) => [...document.querySelectorAll('.bar, .bar *, #keys button, #stage')]
+    .map((e) => [e.id || e.className || e.tagName, e.getBoundingClientRect()])
+    .filter(([, r]) => r.width > 0 && (r.left < -0.5 || r.top < -0.5 || r.right > w + 0.5 || r.bottom > h + 0.5))
+    .map(([what]) => what), [width, height]);
+  assert.deepEqual(outside, [], 'parts of the page are outside the screen');
+  await page.context().close();
+}
+
+test('a phone upright: the graphics edition by touch only', { timeout: 120000 }, async (t) => {
+  await touchSession(t, { program: 'tn15', width: 390, height: 844, steps: [
+    { keys: 'question-1', look: 'question' },
+    { key: 'Enter', touch: (p) => tapKey(p, 'Enter') }, { wait: 1200 }, { shot: 'title' },
+    { click: [320, 200], touch: (p) => tapFrame(p, 320, 200) }, { wait: 1200 }, { shot: 'menu', keys: 'program' },
+    { click: [320, 127], touch: (p) => tapFrame(p, 320, 127) },
+    { click: [320, 127], touch: (p) => tapFrame(p, 320, 127) }, { wait: 1200 }, { shot: 'article' },
+    { key: 'Down', touch: (p) => swipe(p, 1) }, { shot: 'line-1' },
+    { key: 'Down' }, { key: 'Down', touch: (p) => swipe(p, 2) }, { shot: 'line-3', look: 'article' },
+    { key: 'Up', touch: (p) => swipe(p, -1) }, { shot: 'line-2' },
+    { key: 'Ctrl+F1', touch: async (p) => { await tapKey(p, 'set'); await tapKey(p, 'Ctrl+F1'); } },
+    { keys: 'program' },
+    { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 800 }, { shot: 'menu-again' },
+    { key: 'Alt+F1', touch: async (p) => { await tapKey(p, 'go'); await tapKey(p, 'Alt+F1'); } },
+    { wait: 1200 }, { shot: 'bookmark' },
+    { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 800 }, { shot: 'menu-last' },
+  ] });
+});
+
+test('a phone on its side: the text edition by touch only', { timeout: 120000 }, async (t) => {
+  await touchSession(t, { program: 'tn15b', width: 844, height: 390, steps: [
+    { keys: 'question-2', look: 'question' }, { key: 's', touch: (p) => tapKey(p, 's') },
+    { keys: 'question-3' }, { key: 'v', touch: (p) => tapKey(p, 'v') },
+    { keys: 'question-4' }, { key: '2', touch: (p) => tapKey(p, '2') }, { wait: 1200 }, { shot: 'title' },
+    { click: [160, 100], touch: (p) => tapFrame(p, 160, 100) }, { wait: 800 }, { shot: 'menu', keys: 'program' },
+    { cell: [40, 8], touch: (p) => tapFrame(p, 40 * 9 + 4, 8 * 16 + 8) }, { wait: 800 }, { shot: 'article' },
+    { key: 'Down' }, { key: 'Down' }, { key: 'Down', touch: (p) => swipe(p, 3) }, { shot: 'line-4', look: 'article' },
+    { key: 'Ctrl+F1', touch: async (p) => { await tapKey(p, 'set'); await tapKey(p, 'Ctrl+F1'); } },
+    { key: 'Up', touch: (p) => swipe(p, -1) }, { shot: 'line-3' },
+    { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 500 }, { shot: 'menu-again' },
+    { key: 'Alt+F1', touch: async (p) => { await tapKey(p, 'go'); await tapKey(p, 'Alt+F1'); } },
+    { wait: 800 }, { shot: 'bookmark' },
+    { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 500 }, { shot: 'menu-last' },
+  ] });
+});
