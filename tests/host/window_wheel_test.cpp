@@ -4,12 +4,13 @@
 
 #include <vector>
 
-#include "host/window_keys.h"
+#include "host/bios_keys.h"
+#include "host/window/window_keys.h"
 
 namespace {
 
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kDown = 0x5000;
+using bios_keys::kDown;
+using bios_keys::kUp;
 
 struct WheelCase {
     const char* what;
