@@ -202,5 +202,25 @@ test('a desktop: the hint line under the text edition\'s questions', { timeout: 
       look: 'question-font' },
     { key: '4', touch: (p) => p.keyboard.press('4') }, { wait: 800 }, { shot: 'menu' },
     { touch: async (p) => assert.equal(await p.isVisible('#hint'), false, 'the hint line stays after the questions') },
+    // A saved article's link clicked: the keys still go to the program.
+    { cell: [40, 8], touch: (p) => clickFrame(p, 40 * 9 + 4, 8 * 16 + 8) }, { wait: 800 }, { shot: 'article' },
+    { key: 'p', touch: async (p) => {
+      await p.keyboard.press('p');
+      await p.click('#notice a[download]');
+    } },
+    { key: 'Down', touch: (p) => p.keyboard.press('ArrowDown') }, { shot: 'after-download' },
   ] });
+});
+
+test('a desktop at 1920x1080: the picture uses all of the page that 4:3 allows', { timeout: 60000 }, async (t) => {
+  const server = await serve({ '/': SITE });
+  t.after(() => server.close());
+  const page = await openPage(`${server.url}/tn15.html`, 1920, 1080, false);
+  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width > 1000);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  assert.deepEqual(box, [1397, 1047]);
+  await page.context().close();
 });
