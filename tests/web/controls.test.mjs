@@ -121,6 +121,13 @@ test('a phone on its side: the text edition by touch only', { timeout: 120000 },
     { key: 'Down' }, { key: 'Down' }, { key: 'Down', touch: (p) => swipe(p, 3) }, { shot: 'line-4', look: 'article' },
     { key: 'Ctrl+F1', touch: async (p) => { await tapKey(p, 'set'); await tapKey(p, 'Ctrl+F1'); } },
     { key: 'Up', touch: (p) => swipe(p, -1) }, { shot: 'line-3' },
+    // K typed on the device keyboard (which gives text, not key codes): the article's picture.
+    { key: 'k', touch: async (p) => {
+      await tapKey(p, 'keyboard');
+      assert.equal(await p.evaluate(() => document.activeElement.id), 'typing');
+      await p.keyboard.insertText('k');
+    } }, { wait: 800 }, { shot: 'picture' },
+    { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 500 }, { shot: 'line-3-back' },
     { key: 'Esc', touch: (p) => tapKey(p, 'Esc') }, { wait: 500 }, { shot: 'menu-again' },
     { key: 'Alt+F1', touch: async (p) => { await tapKey(p, 'go'); await tapKey(p, 'Alt+F1'); } },
     { wait: 800 }, { shot: 'bookmark' },
