@@ -12,7 +12,9 @@
   const hint = $('hint');
   const typing = $('typing');
 
-  const touch = matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  // A touch screen as the main way in (a phone, a tablet); a laptop whose screen also takes touch
+  // keeps the desktop's page, its taps and swipes work all the same.
+  const touch = matchMedia('(pointer: coarse)').matches;
   if (touch) {
     document.body.classList.add('touch');
     keys.hidden = false;
