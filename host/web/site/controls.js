@@ -52,7 +52,8 @@
     scrollSteps += down ? -1 : 1;
     awaitingFrame = true;
     frameTimer = setTimeout(stepShown, STEP_WAIT_MS);
-    page.sendKey(down ? 'Down' : 'Up');
+    // (The wheel is no gesture that lets the page play sound: the key starts none.)
+    page.sendKey(down ? 'Down' : 'Up', false);
   }
 
   function stepShown() {

@@ -136,17 +136,19 @@
     return call(buffer);
   }
 
-  // A named key or typed text for the program; true when it went to the program.
-  function sendKey(name) {
+  // A named key or typed text for the program; true when it went to the program. `byReader`:
+  // a key or a tap of the reader's, after which the browser lets the page play sound (not so for
+  // the keys of the page's address).
+  function sendKey(name, byReader = true) {
     if (!running) return false;
-    startSound();
+    if (byReader) startSound();
     const taken = withString(name, Module._tn_web_key) !== 0;
     if (taken) inputGiven();
     return taken;
   }
-  function sendText(text) {
+  function sendText(text, byReader = true) {
     if (!running) return;
-    startSound();
+    if (byReader) startSound();
     withString(text, Module._tn_web_text);
     inputGiven();
   }
@@ -547,7 +549,7 @@
       Module.callMain(programArguments());
       // ?key=NAME (again for more): keys typed for the reader as soon as the program runs, such as
       // the answer to the graphics edition's start-up question.
-      for (const key of params.getAll('key')) if (!sendKey(key)) sendText(key);
+      for (const key of params.getAll('key')) if (!sendKey(key, false)) sendText(key, false);
     },
     onProgramEnded: (code, reason) => {
       drawFrame();
