@@ -201,14 +201,21 @@
     if (set === shownSet || keys.hidden) return;
     shownSet = set;
     keys.dataset.set = set;
-    keys.replaceChildren(...buttonsFor(set).map(([label, key, title]) => {
+    const buttons = buttonsFor(set).map(([label, key, title]) => {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
       button.dataset.key = key;
       if (title) button.title = title;
       return button;
-    }));
+    });
+    if (choosing) {
+      const label = document.createElement('span');
+      label.className = 'keys-label';
+      label.textContent = choosing === 'set' ? 'Set which bookmark?' : 'Go to which bookmark?';
+      buttons.unshift(label);
+    }
+    keys.replaceChildren(...buttons);
   }
 
   function press(key) {
