@@ -185,7 +185,7 @@
       if (!e.repeat) { startSound(); toggleMute(); }
       return;
     }
-    if (name === 'F12' && !e.shiftKey) {
+    if (name === 'F12') {
       e.preventDefault();
       if (!e.repeat) screenshot();
       return;
@@ -224,7 +224,8 @@
   stage.addEventListener('pointermove', (e) => {
     if (!running || !isMouse(e)) return;
     pointerAt(e.clientX, e.clientY);
-    if (e.buttons !== -1) setButtons(e.buttons & 3);  // a second button pressed or let go
+    // A second button pressed or let go while one holds (the page then has the pointer).
+    if (stage.hasPointerCapture(e.pointerId)) setButtons(e.buttons & 3);
     Module.wakeMachine();
   });
   stage.addEventListener('pointerdown', (e) => {
