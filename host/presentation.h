@@ -10,6 +10,9 @@ struct PictureRect {
 // to a whole multiple of the frame width when that keeps at least three quarters of it (so
 // pixels stay even), centred.
 PictureRect FitPicture(int out_w, int out_h, int frame_w);
+// The largest 4:3 rectangle, centred: the browser uses all of its page (pixels then differ by one
+// in size where the scale is not whole).
+inline PictureRect FillPicture(int out_w, int out_h) { return FitPicture(out_w, out_h, 0); }
 
 // The frame pixel under output pixel (px, py); positions on the borders or outside the window
 // map to the nearest edge, so every edge of the frame can be reached.

@@ -27,9 +27,10 @@ ensure_packages "${packages[@]}"
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The pack tool, the sample pack and the adapter's ROM font come from a native build.
+# The pack tool, the sample pack, the adapter's ROM font and the start page's screenshots come
+# from a native build.
 native=${TN_NATIVE_BUILD:-build}
-TN_BUILD_TARGETS="sample_pack" scripts/setup.sh "$native"
+TN_BUILD_TARGETS="sample_pack tn15 tn15b" scripts/setup.sh "$native"
 rom_font=$PWD/$native/generated/rom_font_8x16.cpp
 
 emcmake cmake -S . -B build-web/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_WERROR=ON \
@@ -48,6 +49,7 @@ if [ -f "$native/TN15.DAT" ]; then
 else
   echo "web.sh: no sample pack $native/TN15.DAT (issue/ has no manifest); the site reads only packs opened in the page" >&2
 fi
+scripts/web_start_page.sh "$site.new" "$native"
 rm -rf "$site"
 mv "$site.new" "$site"
 echo "web.sh: the site is in $site/"

@@ -9,6 +9,7 @@
 #include "host/key_names.h"
 #include "host/png_encode.h"
 #include "host/presentation.h"
+#include "host/startup_question.h"
 #include "machine/codepage.h"
 
 // From the page's library (library.js).
@@ -92,9 +93,10 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* tn_web_frame_pixels() { return g_host.rgba.
 EMSCRIPTEN_KEEPALIVE int tn_web_frame_width() { return g_host.have_frame ? g_host.frame.width : 640; }
 EMSCRIPTEN_KEEPALIVE int tn_web_frame_height() { return g_host.have_frame ? g_host.frame.height : 400; }
 
-// The picture's place in a stage of out_w x out_h device pixels: x, y, w, h, as in a window.
+// The picture's place in a stage of out_w x out_h device pixels: x, y, w, h; all of the stage that
+// 4:3 allows.
 EMSCRIPTEN_KEEPALIVE const int* tn_web_fit(int out_w, int out_h) {
-    const PictureRect r = FitPicture(out_w, out_h, tn_web_frame_width());
+    const PictureRect r = FillPicture(out_w, out_h);
     g_host.rect[0] = r.x;
     g_host.rect[1] = r.y;
     g_host.rect[2] = r.w;
@@ -106,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE const int* tn_web_fit(int out_w, int out_h) {
 // nearest edge.
 EMSCRIPTEN_KEEPALIVE void tn_web_pointer(int px, int py, int out_w, int out_h) {
     if (!g_host.machine || !g_host.have_frame) return;
-    const PictureRect rect = FitPicture(out_w, out_h, g_host.frame.width);
+    const PictureRect rect = FillPicture(out_w, out_h);
     int fx = 0, fy = 0;
     OutputToFrame(rect, g_host.frame.width, g_host.frame.height, px, py, fx, fy);
     SetHostMouse(*g_host.machine, fx, fy);
@@ -114,6 +116,12 @@ EMSCRIPTEN_KEEPALIVE void tn_web_pointer(int px, int py, int out_w, int out_h) {
 
 EMSCRIPTEN_KEEPALIVE void tn_web_buttons(int left, int right) {
     if (g_host.machine) SetHostButtons(*g_host.machine, left != 0, right != 0);
+}
+
+// The start-up question the shown frame asks (host/startup_question): 0 none, 1 VESA card,
+// 2 monochrome or colour, 3 VGA or not, 4 the character set.
+EMSCRIPTEN_KEEPALIVE int tn_web_question() {
+    return g_host.have_frame && g_host.machine ? static_cast<int>(QuestionOnScreen(g_host.frame)) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE char* tn_web_input_buffer() { return g_host.input; }

@@ -185,6 +185,15 @@ void ToggleMute(WindowState& s) {
     s.redraw = true;
 }
 
+// The vertical turn of a wheel event in notches: SDL 2.0.18 and later give a touchpad's fractions.
+float WheelNotches(const SDL_MouseWheelEvent& e) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    return e.preciseY;
+#else
+    return static_cast<float>(e.y);
+#endif
+}
+
 void SendKeystrokes(WindowState& s) {
     for (const uint16_t code : s.keystrokes) PushKey(*s.machine, code);
     s.keystrokes.clear();
@@ -264,6 +273,12 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         PointerAt(s, e.motion.x, e.motion.y);
         break;
+    case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        WindowWheel(s.keys, flip * WheelNotches(e.wheel), s.keystrokes);
+        SendKeystrokes(s);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;

@@ -91,6 +91,16 @@ void WindowKeyDown(WindowKeys& k, SDL_Keycode key, uint16_t mod, std::vector<uin
     k.drop_text = true;
 }
 
+void WindowWheel(WindowKeys& k, float notches, std::vector<uint16_t>& out) {
+    // A turn the other way starts afresh, so a touchpad's leftover fraction never eats into it.
+    if ((k.wheel > 0 && notches < 0) || (k.wheel < 0 && notches > 0)) k.wheel = 0;
+    k.wheel += notches;
+    static const uint16_t kUp = *BiosCodeForKeyName("Up");
+    static const uint16_t kDown = *BiosCodeForKeyName("Down");
+    for (; k.wheel >= 1; k.wheel -= 1) Send(k, kUp, out);
+    for (; k.wheel <= -1; k.wheel += 1) Send(k, kDown, out);
+}
+
 void WindowTextInput(WindowKeys& k, const char* text, std::vector<uint16_t>& out) {
     if (k.drop_text) {
         k.drop_text = false;

@@ -30,6 +30,18 @@ TEST(Presentation, PictureIsFourByThreeAndWholeStepsWherePossible) {
     }
 }
 
+TEST(Presentation, FillingUsesAllOfTheSpace) {
+    // 1920x1080 less the page's bar; a phone upright and on its side.
+    const PictureRect full_hd = FillPicture(1920, 1048);
+    EXPECT_EQ(full_hd.w, 1397);
+    EXPECT_EQ(full_hd.h, 1047);
+    EXPECT_EQ(full_hd.x, 261);
+    const PictureRect upright = FillPicture(390, 500);
+    EXPECT_EQ(upright.w, 390);
+    EXPECT_EQ(upright.h, 292);
+    EXPECT_EQ(upright.y, 104);
+}
+
 TEST(Presentation, EveryEdgeIsReachableFromTheBorders) {
     const PictureRect rect{320, 60, 1280, 960};
     struct Case {

@@ -2,9 +2,11 @@
 // wrong file refused) and the end of a run (the last screen stays, with a line and a restart).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { mkdtemp, writeFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { mkdtemp, copyFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { NATIVE, SITE, launchBrowser, openPage, waitRunning } from './harness.mjs';
 import { serve } from './server.mjs';
 
@@ -68,4 +70,56 @@ test('a program that ends leaves its last screen with a line and a restart butto
   await waitRunning(page);
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+// The title picture the graphics edition shows with this seed is TN15.PCX, the one the start page
+// shows: both must be the same pixels.
+const TITLE_SEED = 15;
+
+test('the start page shows the title picture of the pack being read and starts the editions answered', { timeout: 60000 }, async (t) => {
+  const work = await mkdtemp(join(tmpdir(), 'tn-web-start-'));
+  await copyFile(join(NATIVE, 'TN15.DAT'), join(work, 'TN15.DAT'));
+  await writeFile(join(work, 'title.txt'), 'key Enter\nwait 1200\nscreenshot title.png\nquit\n');
+  await promisify(execFile)(join(NATIVE, 'tn15'), ['--headless', '--script', join(work, 'title.txt'), '--dir', work,
+    '--shots', work, '--seed', String(TITLE_SEED)]);
+  const shots = await serve({ '/': SITE, '/headless/': work });
+  t.after(() => shots.close());
+
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(`${shots.url}/`);
+  await page.waitForFunction(() => document.getElementById('title-picture').width === 640 &&
+    document.getElementById('title-picture').height === 480, null, { timeout: 10000 });
+  const differing = await page.evaluate(async () => {
+    const blob = await (await fetch('/headless/title.png')).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    const want = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const canvas = document.getElementById('title-picture');
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (want.length !== shown.length) return -1;
+    let n = 0;
+    for (let i = 0; i < want.length; i += 4) if (want[i] !== shown[i] || want[i + 1] !== shown[i + 1] || want[i + 2] !== shown[i + 2]) ++n;
+    return n;
+  });
+  assert.equal(differing, 0, 'the start page\'s title picture differs from the one the graphics edition shows');
+  // Both editions' screenshots are there.
+  for (const id of ['graphics', 'text']) {
+    assert.ok(await page.evaluate((id) => document.querySelector(`#${id} img`).naturalWidth > 0, id), `no screenshot of ${id}`);
+  }
+
+  // The links that answer the start-up questions: the title pictures come without a question.
+  const answered = [['#graphics-answered', 640], ['#text-mono', 320]];
+  for (const [link, width] of answered) {
+    await page.goto(`${shots.url}/`);
+    await page.click(link);
+    await waitRunning(page);
+    await page.waitForFunction((width) => document.getElementById('screen').width === width, width, { timeout: 10000 });
+    assert.equal(await page.isVisible('#hint'), false, `${link}: a question was asked`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
 });

@@ -23,7 +23,28 @@
     $('pack-own').hidden = !own || reading;
     $('pack-sample').hidden = !reading;
     $('pack-forget').hidden = !own;
+    showTitlePicture();
   }
+
+  // The title picture of the pack the editions read (the one the graphics edition shows most).
+  const TITLE_PICTURES = ['TN15.PCX', 'AAA6.PCX', 'TN15_3.PCX', 'PROBA3.PCX', 'AAA7.PCX', 'C1.PCX'];
+  async function showTitlePicture() {
+    const canvas = $('title-picture');
+    try {
+      const pack = await TnPacks.chosenBytes('TN15.DAT');
+      canvas.hidden = !TnPackPicture.draw(canvas, pack.bytes, TITLE_PICTURES);
+    } catch (e) {
+      canvas.hidden = true;
+    }
+  }
+
+  // The screenshots are there when the site was built with them (scripts/web_start_page.sh, which
+  // also shows the link to the issue as a plain web page when it made one).
+  for (const img of document.querySelectorAll('.edition img')) {
+    if (img.complete && !img.naturalWidth) img.hidden = true;
+    img.addEventListener('error', () => { img.hidden = true; });
+  }
+
 
   async function keep(file) {
     $('pack-error').textContent = '';

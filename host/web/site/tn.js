@@ -65,6 +65,7 @@
     image.data.set(Module.HEAPU8.subarray(pixels, pixels + w * h * 4));
     context.putImageData(image, 0, 0);
     layout();
+    if (TnPage.onFrame) TnPage.onFrame();
     if (!bench.firstFrameMs) bench.firstFrameMs = performance.now();
     if (bench.input) {
       bench.lastInput = { programMs: Module.programMs() - bench.input.programMs,
@@ -83,30 +84,44 @@
   new ResizeObserver(layout).observe(stage);
   document.addEventListener('fullscreenchange', layout);
 
+  // On a touch screen the on-screen keys go to full screen with the picture.
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => {});
+    else (document.body.classList.contains('touch') ? $('app') : stage).requestFullscreen().catch(() => {});
     stage.focus();
   }
   $('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // ---- Keys: the names of host/key_names, or typed text. Keys the program takes are kept from
-  // the browser (F1 help, F5 reload, Ctrl+F find, Backspace, ...).
+  // ---- Keys: the names of host/key_names, or typed text. The page takes only the keys the
+  // editions use (docs/keys.md) and its own few; every other key stays the browser's (F11, Tab,
+  // Alt+Left, Ctrl+PgDn, Ctrl+D, ...).
 
   const NAMED = {
     Enter: 'Enter', Escape: 'Esc', Tab: 'Tab', Backspace: 'Backspace', ArrowUp: 'Up',
     ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
     PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del',
   };
-  // The browser's own ways to reload, open, close and leave stay the browser's.
-  const BROWSER_KEYS = new Set(['Ctrl+R', 'Ctrl+T', 'Ctrl+W', 'Ctrl+N', 'Ctrl+L', 'Ctrl+Q', 'Ctrl+Tab']);
+  const MOVES = ['Up', 'Down', 'Left', 'Right', 'Home', 'End', 'PgUp', 'PgDn'];
+  const FUNCTION_KEYS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10];
+  const PROGRAM_KEYS = new Set([
+    'Enter', 'Esc', ...MOVES, ...MOVES.map((k) => 'Shift+' + k),
+    // Bookmarks: Ctrl+F1...F10 set, Alt+F1...F10 go; the fallbacks Alt+digit and Ctrl+F or Ctrl+G,
+    // then a digit (docs/web.md).
+    ...FUNCTION_KEYS.map((n) => 'Ctrl+F' + n), ...FUNCTION_KEYS.map((n) => 'Alt+F' + n),
+    ...FUNCTION_KEYS.map((n) => 'Alt+' + n % 10), 'Ctrl+F', 'Ctrl+G',
+    // The text edition's settings menu.
+    ...(program === 'tn15b' ? ['F2'] : []),
+  ]);
+
+  function modifiers(e) {
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    return { ctrl: e.ctrlKey && !altGraph, alt: e.altKey && !altGraph };
+  }
 
   function keyName(e) {
-    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
-    const ctrl = e.ctrlKey && !altGraph;
-    const alt = e.altKey && !altGraph;
+    const { ctrl, alt } = modifiers(e);
     let base = NAMED[e.key];
-    if (!base && /^F([1-9]|10)$/.test(e.key)) base = e.key;
+    if (!base && /^F([1-9]|1[0-2])$/.test(e.key)) base = e.key;
     if (!base && (ctrl || alt)) {
       const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
       if (m) base = m[1] || m[2];
@@ -121,77 +136,128 @@
     return call(buffer);
   }
 
+  // A named key or typed text for the program; true when it went to the program. `byReader`:
+  // a key or a tap of the reader's, after which the browser lets the page play sound (not so for
+  // the keys of the page's address).
+  function sendKey(name, byReader = true) {
+    if (!running) return false;
+    if (byReader) startSound();
+    const taken = withString(name, Module._tn_web_key) !== 0;
+    if (taken) inputGiven();
+    return taken;
+  }
+  function sendText(text, byReader = true) {
+    if (!running) return;
+    if (byReader) startSound();
+    withString(text, Module._tn_web_text);
+    inputGiven();
+  }
+  function inputGiven() {
+    bench.input = { at: performance.now(), programMs: Module.programMs() };
+    Module.wakeMachine();
+  }
+
+  // Where the keyboard is: the picture and the page itself, and the links and buttons around it
+  // (keys reach the program after the title link or a download link was clicked); those keep Enter
+  // and Space for themselves, text fields every key.
+  function keysForProgram(e) {
+    const target = e.target;
+    if (target === stage || target === document.body || target === document.documentElement) return 'all';
+    if (target.id === 'typing') return 'all';
+    if (target.closest && target.closest('input, textarea, select, [contenteditable]')) return 'none';
+    return 'not-activation';
+  }
+
   function onKeyDown(e) {
-    if (!running || e.target !== stage && e.target !== document.body) return;
-    startSound();
-    if (e.altKey && e.key === 'Enter') {
+    if (!running || e.defaultPrevented) return;
+    const which = keysForProgram(e);
+    if (which === 'none') return;
+    if (which === 'not-activation' && (e.key === 'Enter' || e.key === ' ')) return;
+    const { ctrl, alt } = modifiers(e);
+    const name = keyName(e);
+    if (name === 'Alt+Enter') {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    if (e.key === 'F11') {
+    if (name === 'Ctrl+M') {
       e.preventDefault();
-      if (!e.repeat) toggleMute();
+      if (!e.repeat) { startSound(); toggleMute(); }
       return;
     }
-    if (e.key === 'F12') {
+    if (name === 'F12') {
       e.preventDefault();
       if (!e.repeat) screenshot();
       return;
     }
-    const name = keyName(e);
-    if (name && BROWSER_KEYS.has(name)) return;
-    let taken = false;
     if (name) {
-      taken = withString(name, Module._tn_web_key) !== 0;
-    } else if (!e.ctrlKey && !e.metaKey && [...e.key].length === 1) {
-      withString(e.key, Module._tn_web_text);
-      taken = true;
-    }
-    if (taken) {
+      if (PROGRAM_KEYS.has(name) && sendKey(name)) e.preventDefault();
+    } else if (!ctrl && !alt && !e.metaKey && [...e.key].length === 1) {
+      sendText(e.key);
       e.preventDefault();
-      bench.input = { at: performance.now(), programMs: Module.programMs() };
-      Module.wakeMachine();
     }
   }
   window.addEventListener('keydown', onKeyDown);
 
+  // A click on a link or a button gives the keyboard back to the picture; reached by Tab, they
+  // keep it.
+  document.addEventListener('click', (e) => {
+    if (e.detail > 0 && e.target.closest && e.target.closest('a, button') && !e.target.closest('#keys')) stage.focus();
+  });
+
   // ---- The mouse: absolute, the borders count as the nearest edge; the host pointer is hidden
-  // over the picture.
+  // over the picture. Touch is in controls.js.
 
   let buttons = 0;
-  function sendPointer(e) {
+  function pointerAt(clientX, clientY) {
     const box = stage.getBoundingClientRect();
     const size = stageSize();
-    Module._tn_web_pointer(Math.floor((e.clientX - box.left) * size.dpr),
-                           Math.floor((e.clientY - box.top) * size.dpr), size.w, size.h);
+    Module._tn_web_pointer(Math.floor((clientX - box.left) * size.dpr),
+                           Math.floor((clientY - box.top) * size.dpr), size.w, size.h);
   }
-  function sendButtons(e) {
-    const now = e.buttons & 3;
+  function setButtons(now) {
     if (now === buttons) return;
     buttons = now;
     Module._tn_web_buttons(now & 1, now & 2 ? 1 : 0);
   }
-  stage.addEventListener('mousemove', (e) => {
-    if (!running) return;
-    sendPointer(e);
+  const isMouse = (e) => e.pointerType !== 'touch';
+  stage.addEventListener('pointermove', (e) => {
+    if (!running || !isMouse(e)) return;
+    pointerAt(e.clientX, e.clientY);
+    // A second button pressed or let go while one holds (the page then has the pointer).
+    if (stage.hasPointerCapture(e.pointerId)) setButtons(e.buttons & 3);
     Module.wakeMachine();
   });
-  stage.addEventListener('mousedown', (e) => {
+  stage.addEventListener('pointerdown', (e) => {
+    if (!isMouse(e)) return;
     stage.focus();
     if (!running) return;
     e.preventDefault();
+    stage.setPointerCapture(e.pointerId);
     startSound();
-    sendPointer(e);
-    sendButtons(e);
+    pointerAt(e.clientX, e.clientY);
+    setButtons(e.buttons & 3);
     Module.wakeMachine();
   });
-  window.addEventListener('mouseup', (e) => {
-    if (!running) return;
-    sendButtons(e);
+  const release = (e) => {
+    if (!running || !isMouse(e)) return;
+    setButtons(e.buttons & 3);
     Module.wakeMachine();
-  });
+  };
+  stage.addEventListener('pointerup', release);
+  stage.addEventListener('pointercancel', release);
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // What the page's other scripts (controls.js: touch, the wheel, the on-screen keys, the hint
+  // line) use of this one.
+  window.TnPage = {
+    program, stage, canvas, sendKey, sendText, pointerAt, setButtons, startSound,
+    running: () => running,
+    wake: () => Module.wakeMachine(),
+    // The start-up question on the screen: 0 none, 1 VESA card, 2 display, 3 VGA, 4 character set.
+    question: () => (running ? Module._tn_web_question() : 0),
+    onFrame: null,  // called after each new frame is shown
+  };
 
   // ---- Sound: the OPL2 and the speaker through Web Audio, at the synthesizer's own rate (the
   // browser converts it for the device). Browsers play only after a key or a click.
@@ -296,7 +362,7 @@
     Module._tn_web_audio_mute(muted ? 1 : 0);
     $('mute').textContent = muted ? 'Sound: off' : 'Sound: on';
   }
-  $('mute').addEventListener('click', () => { startSound(); toggleMute(); stage.focus(); });
+  $('mute').addEventListener('click', () => { startSound(); toggleMute(); });
 
   // Until the output runs, the synthesizer keeps up with the program unheard.
   function keepSoundUp() {
@@ -482,6 +548,9 @@
       setInterval(() => { if (running) persist(false); }, PERSIST_MS);
       setInterval(keepSoundUp, 100);
       Module.callMain(programArguments());
+      // ?key=NAME (again for more): keys typed for the reader as soon as the program runs, such as
+      // the answer to the graphics edition's start-up question.
+      for (const key of params.getAll('key')) if (!sendKey(key, false)) sendText(key, false);
     },
     onProgramEnded: (code, reason) => {
       drawFrame();
