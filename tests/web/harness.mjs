@@ -19,8 +19,11 @@ export const SEED = 7;
 // the steps do not say which mode shows).
 const PHASE_MS = 115;
 const PHASES = 4;
-// The programs follow keys and clicks in about this time, in both hosts.
+// The programs follow keys and clicks in about this time, in both hosts: the headless scripts
+// wait this long after each; the page waits for the answer on the screen instead, at most this long.
 const STEP_MS = 300;
+// A screen is drawn when no new frame has come for this long.
+const QUIET_MS = 80;
 const CLICK_HOLD_MS = 80;
 
 // A session is a list of steps:
@@ -122,20 +125,39 @@ export async function pagePoint(page, fx, fy) {
   }, [fx, fy]);
 }
 
+// After a key or a click: the frames the program answers with, until the screen is quiet; an
+// input that changes nothing on the screen is given STEP_MS.
+async function waitForAnswer(page, framesBefore) {
+  await page.evaluate(async ([before, stepMs, quietMs]) => {
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const deadline = performance.now() + stepMs;
+    while (window.tnBench.frames === before && performance.now() < deadline) await pause(10);
+    if (window.tnBench.frames === before) return;
+    for (let seen = window.tnBench.frames, quiet = performance.now() + quietMs; performance.now() < quiet;) {
+      await pause(10);
+      if (window.tnBench.frames !== seen) seen = window.tnBench.frames, quiet = performance.now() + quietMs;
+    }
+  }, [framesBefore, STEP_MS, QUIET_MS]);
+}
+
+const framesShown = (page) => page.evaluate(() => window.tnBench.frames);
+
 export async function runStepInPage(page, step) {
   if (step.key) {
+    const before = await framesShown(page);
     for (const key of step.browser || [playwrightKey(step.key)]) await page.keyboard.press(key);
-    await page.waitForTimeout(STEP_MS);
+    await waitForAnswer(page, before);
   }
   if (step.click || step.cell) {
     // A cell's middle pixel, as the headless host takes it.
     const [x, y] = step.click ? await pagePoint(page, ...step.click)
                               : await pagePoint(page, step.cell[0] * 9 + 4, step.cell[1] * 16 + 8);
+    const before = await framesShown(page);
     await page.mouse.move(x, y);
     await page.mouse.down();
     await page.waitForTimeout(CLICK_HOLD_MS);
     await page.mouse.up();
-    await page.waitForTimeout(STEP_MS);
+    await waitForAnswer(page, before);
   }
   if (step.wait) await page.waitForTimeout(step.wait);
 }

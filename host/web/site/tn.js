@@ -30,7 +30,8 @@
   // For the benchmark (bench/web.sh): when the first frame showed (ms after the page began to
   // load), how long the program has run on the page's thread, and for the last key that changed
   // the picture: the program's time and the time until the new frame showed.
-  const bench = window.tnBench = { firstFrameMs: 0, programMs: () => Module.programMs(), input: null, lastInput: null };
+  const bench = window.tnBench = { firstFrameMs: 0, frames: 0, programMs: () => Module.programMs(), input: null,
+                                   lastInput: null };
 
   // ---- The picture: 4:3, sharp, centred on black, laid out as the window host does.
 
@@ -66,6 +67,7 @@
     context.putImageData(image, 0, 0);
     layout();
     if (TnPage.onFrame) TnPage.onFrame();
+    ++bench.frames;
     if (!bench.firstFrameMs) bench.firstFrameMs = performance.now();
     if (bench.input) {
       bench.lastInput = { programMs: Module.programMs() - bench.input.programMs,
