@@ -180,6 +180,46 @@ std::vector<std::string> ArticleLines(std::span<const uint8_t> member) {
     return lines;
 }
 
+PictureTarget PictureTargetOf(std::string_view name, MemberKind kind) {
+    PictureTarget target;
+    const std::string member = EscapeMemberName(name);
+    if (kind != MemberKind::ArticlePicture) {
+        target.max_width = kMaxPictureWidth;
+        target.max_height = kMaxPictureHeight;
+        target.limit = "a full-screen picture is at most " + Size(kMaxPictureWidth, kMaxPictureHeight);
+        if (ShownByTextEdition(name)) {
+            target.max_width = kTextEditionWidth;
+            target.max_height = kTextEditionHeight;
+            target.limit = "the text edition shows " + member + " in " +
+                           Size(kTextEditionWidth, kTextEditionHeight);
+        }
+        return target;
+    }
+    target.article = true;
+    target.max_width = kMaxArticlePictureWidth;
+    target.max_height = kMaxArticlePictureHeight;
+    target.limit = "a picture beside an article's text is at most " +
+                   Size(kMaxArticlePictureWidth, kMaxArticlePictureHeight);
+    if (ShownByTextEdition(name)) {
+        target.max_height = kTextEditionHeight;
+        target.limit = "the text edition shows " + member + " in " +
+                       Size(kTextEditionWidth, kTextEditionHeight) + ", so it is at most " +
+                       Size(kMaxArticlePictureWidth, kTextEditionHeight);
+    }
+    if (const int n = PlacementOfPicture(name); n != 0) {
+        const PicturePlacement& p = kIssuePlacements[n];
+        target.strips = p.strips;
+        target.strips_of = "placement " + std::to_string(n);
+        const uint32_t room = kMaxPictureWidth - static_cast<uint32_t>(p.x);
+        if (room < target.max_width) {
+            target.max_width = room;
+            target.limit += ", and at x " + std::to_string(p.x) + " (placement " + std::to_string(n) +
+                            ") at most " + std::to_string(room) + " wide";
+        }
+    }
+    return target;
+}
+
 MemberKind KindByName(std::string_view name) {
     if (FontNumberOf(name) >= 0) return MemberKind::Font;
     if (name == kThingsMember) return MemberKind::Things;
