@@ -128,13 +128,13 @@ bool DecodePcxImage(std::span<const uint8_t> file, PcxImage& image, std::string&
     }
     const PcxHeader header = ReadPcxHeader(file);
     if (header.bits_per_pixel != 8 || header.planes != 1) {
-        error = "not an 8-bit, one-plane PCX picture";
+        error = "a " + PcxUnshownKind(header, false) + ", the programs show 8 bits in one plane";
         return false;
     }
     const uint32_t width = PcxPictureWidth(header);
     const uint32_t height = PcxPictureHeight(header);
     if (width == 0 || height == 0 || width > kMaxPcxSide || height > kMaxPcxSide) {
-        error = "picture size out of range";
+        error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
         return false;
     }
     const uint32_t line_bytes = header.bytes_per_line >= width ? header.bytes_per_line : width;

@@ -89,11 +89,18 @@ bool MakeFont(const std::filesystem::path& source, CodePage page, std::vector<ui
         font = MapFont(faces, page);
     } else if (!ImportFont(source, page, font, error)) {
         return false;
+    } else if (font.shape.width != 8 || font.shape.height != kGlyphRows) {
+        notes.push_back(std::string(name) + ": " + source.string() + ": its glyphs are " +
+                        std::to_string(font.shape.width) + "x" + std::to_string(font.shape.height) +
+                        " pixels, the programs' fonts 8x16: each glyph " +
+                        (font.shape.width < 8 ? "stands at the left of its 8-pixel cell" : "") +
+                        (font.shape.width < 8 && font.shape.height < kGlyphRows ? " and " : "") +
+                        (font.shape.height < kGlyphRows ? "is centred in its 16 rows" : ""));
     }
     bytes.assign(font.glyphs.begin(), font.glyphs.end());
     if (!font.blank.empty())
         notes.push_back(std::string(name) + ": " + std::to_string(font.blank.size()) +
-                            " characters have no glyph in " + source.filename().string() +
+                            " characters have no glyph in " + source.string() +
                             " and stay blank");
     return true;
 }
