@@ -115,10 +115,13 @@ std::string PlainPunctuationNote(const PunctuationCounts& counts) {
         total += count;
         std::string from;
         AppendUtf8(from, code_point);
-        if (code_point == 0xA0 || code_point == 0x202F || code_point == 0x2009)
-            from = DescribeCodePoint(code_point);
-        each += (each.empty() ? "" : ", ") + std::to_string(count) + " " + from + " -> " +
-                std::string(PlainPunctuation(code_point));
+        std::string to(PlainPunctuation(code_point));
+        if (to == " ") {
+            // The spaces say what they are: a blank shows nothing.
+            from = DescribeCodePoint(code_point).substr(0, 6);
+            to = "space";
+        }
+        each += (each.empty() ? "" : ", ") + std::to_string(count) + " " + from + " -> " + to;
     }
     return "--plain-punctuation wrote " + std::to_string(total) + " characters plain: " + each;
 }
@@ -345,7 +348,7 @@ std::vector<std::string> FaultReport(const std::vector<BuildFault>& faults, std:
     std::map<std::string, std::size_t> kinds;
     for (const BuildFault& f : faults) ++kinds[f.kind];
     std::string counts;
-    for (const auto& [kind, n] : kinds) counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+    for (const auto& [kind, n] : kinds) counts += (counts.empty() ? "" : ", ") + kind + ": " + std::to_string(n);
     lines.push_back(std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") +
                     " (" + counts + "), no pack written");
     return lines;
