@@ -80,6 +80,9 @@ std::string Manifest(std::string_view tune_file) {
         "# 161-176 rows and at most 248 pixels wide, made into colours 0-70 by the build\n"
         "# (docs/authoring.md, \"Pictures\").\n"
         "2.PCX          article-picture  pictures/2.png\n"
+        "# What the picture shows, for an exported issue's alternative text (docs/authoring.md,\n"
+        "# \"Exporting an issue\"); the readers never show it:\n"
+        "# 2.PCX        description      A szerkesztő asztala éjjel: a gép, rajta a magazin menüje.\n"
         "\n"
         "# The title pictures: each edition shows one of them at random when it starts. One\n"
         "# picture serves them all; 320x200, so that the text edition can show it as well.\n";
