@@ -176,6 +176,14 @@ TEST(BuildFaultsTest, SizesAndFontsAreReportedAsTheFileHasThem) {
                                      "at the left of its 8-pixel cell and is centred in its 16 rows"),
               std::string::npos)
         << Joined(out.notes);
+    // So is a face of a font list, named with its line.
+    WriteText(dir / "faces.fonts", "# the narrow face\nnarrow.psfu\n");
+    const BuildOutput listed = Build(dir.path(), "TNCHARS1.DAT font faces.fonts\n");
+    ASSERT_TRUE(listed.faults.empty()) << Joined(FaultReport(listed.faults, 100));
+    EXPECT_NE(Joined(listed.notes).find("TNCHARS1.DAT: " + (dir / "faces.fonts").string() + ":2: " +
+                                        (dir / "narrow.psfu").string() + ": its glyphs are 6x12 pixels"),
+              std::string::npos)
+        << Joined(listed.notes);
 }
 
 }  // namespace

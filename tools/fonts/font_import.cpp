@@ -287,6 +287,15 @@ bool ParseHexFont(std::string_view text, SourceFont& font, std::string& error) {
     return true;
 }
 
+std::string FontShapeNote(const FontShape& shape) {
+    if (shape.width == 8 && shape.height == kGlyphRows) return {};
+    const bool narrow = shape.width < 8, short_rows = shape.height < kGlyphRows;
+    return "its glyphs are " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+           " pixels, the programs' fonts 8x16: each glyph " +
+           (narrow ? "stands at the left of its 8-pixel cell" : "") + (narrow && short_rows ? " and " : "") +
+           (short_rows ? "is centred in its 16 rows" : "");
+}
+
 bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::string& error,
                     FontShape* shape) {
     std::vector<uint8_t> bytes;

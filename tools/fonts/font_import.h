@@ -26,6 +26,10 @@ struct FontShape {
     uint32_t width = 8, height = 16;
 };
 
+// Empty for 8 x 16; otherwise what becomes of glyphs of this size in the programs' 8 x 16 cells,
+// naming the size the file gives ("its glyphs are 6x12 pixels, ...").
+std::string FontShapeNote(const FontShape& shape);
+
 bool ParsePsf(std::span<const uint8_t> bytes, SourceFont& font, std::string& error,
               FontShape* shape = nullptr);
 bool ParseHexFont(std::string_view text, SourceFont& font, std::string& error);

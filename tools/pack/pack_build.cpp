@@ -85,17 +85,14 @@ bool MakeFont(const std::filesystem::path& source, CodePage page, std::vector<ui
     MappedFont font;
     if (extension == kFontListExtension) {
         SourceFont faces;
-        if (!LoadFontList(source, page, faces, error)) return false;
+        std::vector<std::string> face_notes;
+        if (!LoadFontList(source, page, faces, error, &face_notes)) return false;
+        for (const std::string& note : face_notes) notes.push_back(std::string(name) + ": " + note);
         font = MapFont(faces, page);
     } else if (!ImportFont(source, page, font, error)) {
         return false;
-    } else if (font.shape.width != 8 || font.shape.height != kGlyphRows) {
-        notes.push_back(std::string(name) + ": " + source.string() + ": its glyphs are " +
-                        std::to_string(font.shape.width) + "x" + std::to_string(font.shape.height) +
-                        " pixels, the programs' fonts 8x16: each glyph " +
-                        (font.shape.width < 8 ? "stands at the left of its 8-pixel cell" : "") +
-                        (font.shape.width < 8 && font.shape.height < kGlyphRows ? " and " : "") +
-                        (font.shape.height < kGlyphRows ? "is centred in its 16 rows" : ""));
+    } else if (const std::string shape = FontShapeNote(font.shape); !shape.empty()) {
+        notes.push_back(std::string(name) + ": " + source.string() + ": " + shape);
     }
     bytes.assign(font.glyphs.begin(), font.glyphs.end());
     if (!font.blank.empty())
