@@ -120,6 +120,8 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     bool dir_ok = false;
     config.dir = ProgramDirectory(options, info, dir_ok);
     if (!dir_ok) return kExitUsage;
+    // The terminal's screen would hide a line written while it runs: its notes wait for the end.
+    if (!options.terminal) config.on_note = [&info](const std::string& line) { Complain(info, line); };
 
     HeadlessOptions headless;
     if (options.headless && !options.script.empty()) {

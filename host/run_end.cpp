@@ -22,6 +22,7 @@ int EndRun(const ProgramInfo& info, Machine& m, const HostResult& result, const 
         const Frame frame = CaptureFrame(m);
         if (frame.kind == FrameKind::Text) std::cout << ConsoleText(frame) << std::flush;
     }
+    for (const std::string& line : outcome.notes) Say(info, line);
     for (const std::string& line : outcome.unsaved_files) Say(info, line);
     if (outcome.timed_out) {
         Say(info, "stopped: the run reached its time limit of " + std::to_string(config.time_limit_ms) +

@@ -38,6 +38,9 @@ struct MachineConfig {
     uint32_t seed = 0;
     uint32_t time_limit_ms = 0;     // machine time after which the run is aborted (0 = none)
     bool log_calls = false;         // keep the service call log
+    // Where the program's notes (HostNote) go at once, on the program's thread; without it they
+    // wait in RunOutcome::notes until the run ends (a terminal host, whose screen they would spoil).
+    std::function<void(const std::string&)> on_note;
 };
 
 // Parses a --machine list such as "no-mouse,vram=512,gran=4,disk=0". Returns false with a message.
@@ -61,6 +64,8 @@ struct RunOutcome {
     // One line each for standard error: files the program wrote that could not be saved (the
     // old file, if any, stays as it was).
     std::vector<std::string> unsaved_files;
+    // The program's notes that no on_note took, each once.
+    std::vector<std::string> notes;
 };
 // Runs the program on the calling thread until it returns or halts.
 RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::string>& args);

@@ -1,4 +1,5 @@
 // Building a machine, running a program on it and ending the run.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -147,6 +148,8 @@ RunOutcome RunProgram(Machine& m, ProgramMain program, const std::vector<std::st
     pc::CloseAllFiles(m, commit);
     outcome.unsaved_files = std::move(m.dos.unsaved);
     m.dos.unsaved.clear();
+    outcome.notes = std::move(m.host.notes_waiting);
+    m.host.notes_waiting.clear();
     return outcome;
 }
 
@@ -158,6 +161,15 @@ void Halt(Machine& m, int exit_code, std::string_view reason) {
 void HaltAsAsked(Machine& m, int exit_code) {
     pc::LogCall(m, "dos/exit", static_cast<uint32_t>(exit_code));
     throw pc::HaltSignal{exit_code, {}, true};
+}
+
+void HostNote(Machine& m, std::string_view line) {
+    std::vector<std::string>& passed = m.host.notes_passed;
+    if (std::find(passed.begin(), passed.end(), line) != passed.end()) return;
+    passed.emplace_back(line);
+    pc::LogCall(m, "host/note", 0);
+    if (m.config.on_note) m.config.on_note(passed.back());
+    else m.host.notes_waiting.push_back(passed.back());
 }
 
 bool LeavePending(const Machine& m) { return m.host.leave_requested.load(); }

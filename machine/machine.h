@@ -24,6 +24,10 @@ struct Machine;
 // screen): the reader has seen the last screen, so a window closes at once instead of keeping it.
 [[noreturn]] void HaltAsAsked(Machine& m, int exit_code);
 
+// Passes the host one line for standard error while the program goes on (a picture of a kind
+// the viewer cannot show, say); a line already passed on is not passed again.
+void HostNote(Machine& m, std::string_view line);
+
 // True once the host has asked the program to leave in order (window closed, SIGTERM, script
 // `quit`). The first machine call after the request throws LeaveRequested; the program's top
 // level catches it, saves what it saves on its normal way out, and returns. Later calls work.

@@ -259,6 +259,8 @@ struct HostShared {
     std::multimap<uint64_t, std::function<void(Machine&)>> work;
     std::atomic<uint64_t> next_work_ns{kNever};
     std::atomic<bool> leave_requested{false};
+    std::vector<std::string> notes_passed;   // every HostNote line of the run, once
+    std::vector<std::string> notes_waiting;  // those no on_note took
     std::atomic<bool> input_pending{false};
     std::vector<OplRegWrite> opl_writes;
     std::vector<SpeakerChange> speaker_changes;

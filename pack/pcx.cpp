@@ -68,6 +68,32 @@ uint32_t PcxPictureHeight(const PcxHeader& header) {
     return header.y_max >= header.y_min ? uint32_t{header.y_max} - header.y_min + 1 : 0;
 }
 
+std::string PcxUnshownKind(const PcxHeader& header, bool beside_text) {
+    const unsigned bits = header.bits_per_pixel;
+    const unsigned planes = header.planes;
+    if (bits != 8 || planes != 1) {
+        if (bits == 8 && planes == 3) return "24-bit PCX";
+        if (bits == 8 && planes == 4) return "32-bit PCX";
+        if (bits * planes == 1) return "1-bit PCX";
+        if (bits == 1 && planes <= 4) return std::to_string(1u << planes) + "-colour PCX of " +
+                                             std::to_string(planes) + " planes";
+        if (bits == 2 || bits == 4) return std::to_string(1u << bits) + "-colour PCX";
+        return "PCX of " + std::to_string(planes) + " planes of " + std::to_string(bits) + " bits";
+    }
+    const uint32_t width = beside_text ? PcxPictureWidth(header) : PcxViewerWidth(header);
+    if (header.bytes_per_line != width)
+        return "PCX of " + std::to_string(header.bytes_per_line) + " bytes per line for " +
+               std::to_string(width) + " pixels";
+    return {};
+}
+
+void NoteUnshownPicture(Machine& m, const PcxHeader& header, bool beside_text, std::string_view member) {
+    const std::string kind = PcxUnshownKind(header, beside_text);
+    if (kind.empty()) return;
+    HostNote(m, "picture " + std::string(member) + " is a " + kind +
+                    ", which the viewer cannot show as meant (tnpack build converts such pictures)");
+}
+
 bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                   std::span<uint8_t> row, std::size_t& column) {
     return TakePcxPixels(state, data, pos, row.size(), column,
@@ -102,13 +128,13 @@ bool DecodePcxImage(std::span<const uint8_t> file, PcxImage& image, std::string&
     }
     const PcxHeader header = ReadPcxHeader(file);
     if (header.bits_per_pixel != 8 || header.planes != 1) {
-        error = "not an 8-bit, one-plane PCX picture";
+        error = "a " + PcxUnshownKind(header, false) + ", the programs show 8 bits in one plane";
         return false;
     }
     const uint32_t width = PcxPictureWidth(header);
     const uint32_t height = PcxPictureHeight(header);
     if (width == 0 || height == 0 || width > kMaxPcxSide || height > kMaxPcxSide) {
-        error = "picture size out of range";
+        error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
         return false;
     }
     const uint32_t line_bytes = header.bytes_per_line >= width ? header.bytes_per_line : width;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
+
 inline constexpr std::size_t kPcxHeaderBytes = 128;
 inline constexpr std::size_t kPcxPaletteBytes = 768;
 inline constexpr uint8_t kPcxPaletteMarker = 0x0C;
@@ -32,6 +34,15 @@ uint32_t PcxViewerHeight(const PcxHeader& header);
 // Article pictures: Xmax - Xmin + 1 and Ymax - Ymin + 1; 0 when the corners are reversed.
 uint32_t PcxPictureWidth(const PcxHeader& header);
 uint32_t PcxPictureHeight(const PcxHeader& header);
+
+// What kind of PCX the viewers cannot show as its file means it, or empty: one not of 8 bits in
+// one plane, or one whose rows are not as long as the viewer reads them (the even width for a
+// full-screen picture, the width itself beside an article's text). "24-bit PCX", "PCX of 641
+// bytes per line for 642 pixels"... for the host's note; the screen shows what the bytes say.
+std::string PcxUnshownKind(const PcxHeader& header, bool beside_text);
+// Passes the host one line naming the member and its kind when PcxUnshownKind finds one, so
+// that whoever sees a black or sheared picture learns why.
+void NoteUnshownPicture(Machine& m, const PcxHeader& header, bool beside_text, std::string_view member);
 
 // Run state carried across rows and across the chunks a member is read in.
 struct PcxRunState {

@@ -112,6 +112,7 @@ void LoadArticlePicture(Machine& m, Tn15State& state, uint8_t n) {
     MemberBlocks member{m, file, state.pack.entries[entry].size_bytes, state.block_buffer};
     member.Next();
     const PcxHeader header = ReadPcxHeader(member.block);
+    NoteUnshownPicture(m, header, true, PlacementPictureName(n));
     const uint32_t width = PcxPictureWidth(header);
     const uint32_t height = PcxPictureHeight(header);
 

@@ -82,6 +82,7 @@ void ShowPicture(Tn15bState& s, std::string_view name, bool colour) {
         if (first_chunk) {
             first_chunk = false;
             const PcxHeader header = ReadPcxHeader(data);
+            NoteUnshownPicture(s.m, header, false, name);
             row.assign(PcxViewerWidth(header), 0);
             rows_wanted = std::min(PcxViewerHeight(header), kScreenHeight);
             SetMode13h(s);

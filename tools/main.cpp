@@ -4,6 +4,7 @@
 
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"
+#include "tools/pack/new_issue.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/tunes/play.h"
 #include "tools/tunes/render_log.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     const MemberHooks hooks = BuiltInMemberHooks();
     int exit_code = 0;
     AddPackCommands(app, hooks, exit_code);
+    AddNewCommand(app, hooks, exit_code);
     AddPlayCommand(app);
     AddRenderCommand(app);
     AddFontSheetCommand(app, exit_code);

@@ -32,6 +32,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         return kExitUsage;
     }
     config.dir = options.dir;
+    config.on_note = [&info](const std::string& line) { std::cerr << info.name << ": " << line << '\n'; };
     MachinePtr machine = CreateMachine(config);
     // The page keeps showing the last screen itself.
     return EndRun(info, *machine, RunWeb(*machine, info.main, options.program_args), config, false);

@@ -46,6 +46,28 @@ TEST(Run, HaltEndsTheProgramWithItsCodeAndReason) {
     EXPECT_FALSE(after);
 }
 
+TEST(Run, NotesReachTheHostOnceEachWhileTheProgramGoesOn) {
+    const auto program = [](Machine& mm) {
+        HostNote(mm, "picture A.PCX is a 24-bit PCX");
+        HostNote(mm, "picture B.PCX is a 1-bit PCX");
+        HostNote(mm, "picture A.PCX is a 24-bit PCX");
+        Delay(mm, 10);
+    };
+    // Without a taker they wait for the end of the run.
+    MachinePtr m = NewMachine();
+    RunOutcome outcome = RunOnMachine(*m, program);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.notes, (std::vector<std::string>{"picture A.PCX is a 24-bit PCX", "picture B.PCX is a 1-bit PCX"}));
+    // With one, each goes to it at once and none waits.
+    MachineConfig config;
+    std::vector<std::string> taken;
+    config.on_note = [&taken](const std::string& line) { taken.push_back(line); };
+    MachinePtr with_taker = CreateMachine(config);
+    outcome = RunOnMachine(*with_taker, program);
+    EXPECT_EQ(taken, (std::vector<std::string>{"picture A.PCX is a 24-bit PCX", "picture B.PCX is a 1-bit PCX"}));
+    EXPECT_TRUE(outcome.notes.empty());
+}
+
 TEST(Run, HaltInsideAnInterruptHandlerEndsTheRunToo) {
     MachinePtr m = NewMachine();
     RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {

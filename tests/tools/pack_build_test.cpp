@@ -132,7 +132,9 @@ TEST_F(PackBuildTest, MembersHaveTheirFormats) {
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_GT(lines[4].size(), 40u);
     for (int line = 5; line <= 15; ++line) EXPECT_LE(lines[line - 1].size(), 48u) << line;
-    for (const std::string& note : out.notes) EXPECT_NE(note.find("stay blank"), std::string::npos) << note;
+    for (const std::string& note : out.notes)
+        EXPECT_TRUE(note.find("stay blank") != std::string::npos || note.find(": converted ") != std::string::npos)
+            << note;
 }
 
 TEST_F(PackBuildTest, ExtractThenBuildGivesTheSameBytes) {
@@ -231,7 +233,7 @@ TEST_F(PackBuildTest, MissingOrBrokenSourcesStopTheBuildClearly) {
         {"TNCHARS1.DAT font article.txt\n", "article.txt: not a PSF font"},
         {"KAKUKK2.AMD tune article.txt\n", "no tune compiler"},
         {"BEVEZETO.DAT article title.png\n", "not UTF-8"},
-        {"2.PCX article-picture title.png\n", "40 rows make 3 strips, placement 2 has 11"},
+        {"2.PCX article-picture title.png\n", "title.png: 40 rows make 3 strips of 16, placement 2 has 11"},
         {"A.DAT raw readme.bin\nA.DAT article article.txt\n", "listed on lines 1 and 2"},
     };
     for (const Case& c : cases) {

@@ -106,6 +106,7 @@ void ShowPicture(Machine& m, Display& d, const PackDirectory& pack, std::string_
         if (!header_done) {
             header_done = true;
             const PcxHeader header = ReadPcxHeader(std::span<const uint8_t>(buffer.data(), filled));
+            NoteUnshownPicture(m, header, false, name);
             // Members wider or taller than the screens are cut to them.
             const uint32_t stored_width = PcxViewerWidth(header);
             picture.width = static_cast<uint16_t>(std::min<uint32_t>(stored_width, kMaxWidth));

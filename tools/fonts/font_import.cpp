@@ -42,9 +42,10 @@ void AddGlyph(SourceFont& font, char32_t code_point, const Glyph& glyph) {
     font.emplace(code_point, glyph);  // the first glyph that claims a code point keeps it
 }
 
-bool ParsePsf1(std::span<const uint8_t> b, SourceFont& font, std::string& error) {
+bool ParsePsf1(std::span<const uint8_t> b, SourceFont& font, std::string& error, FontShape& shape) {
     const uint8_t mode = b[2];
     const uint32_t height = b[3];
+    shape = {8, height};
     const uint32_t count = (mode & kPsf1Has512) ? 512 : 256;
     if (!CheckSize(8, height, error)) return false;
     const std::size_t glyph_bytes = height;
@@ -83,7 +84,7 @@ bool NextTableUtf8(std::span<const uint8_t> b, std::size_t& pos, char32_t& code_
     return true;
 }
 
-bool ParsePsf2(std::span<const uint8_t> b, SourceFont& font, std::string& error) {
+bool ParsePsf2(std::span<const uint8_t> b, SourceFont& font, std::string& error, FontShape& shape) {
     if (b.size() < 32) {
         error = "PSF2 header cut short";
         return false;
@@ -94,6 +95,7 @@ bool ParsePsf2(std::span<const uint8_t> b, SourceFont& font, std::string& error)
     const uint32_t glyph_bytes = Le32(b, 20);
     const uint32_t height = Le32(b, 24);
     const uint32_t width = Le32(b, 28);
+    shape = {width, height};
     if (!CheckSize(width, height, error)) return false;
     const uint32_t row_bytes = (width + 7) / 8;
     if (count == 0 || count > 65536 || glyph_bytes < height * row_bytes || header_bytes < 32 ||
@@ -231,12 +233,14 @@ bool FindSubstitute(const SourceFont& font, char32_t wanted, Glyph& glyph) {
 
 }  // namespace
 
-bool ParsePsf(std::span<const uint8_t> bytes, SourceFont& font, std::string& error) {
+bool ParsePsf(std::span<const uint8_t> bytes, SourceFont& font, std::string& error, FontShape* shape) {
+    FontShape ignored;
+    FontShape& out = shape ? *shape : ignored;
     font.clear();
     if (bytes.size() >= 4 && std::equal(kPsf1Magic.begin(), kPsf1Magic.end(), bytes.begin()))
-        return ParsePsf1(bytes, font, error);
+        return ParsePsf1(bytes, font, error, out);
     if (bytes.size() >= 4 && std::equal(kPsf2Magic.begin(), kPsf2Magic.end(), bytes.begin()))
-        return ParsePsf2(bytes, font, error);
+        return ParsePsf2(bytes, font, error, out);
     error = "not a PSF font";
     return false;
 }
@@ -283,7 +287,17 @@ bool ParseHexFont(std::string_view text, SourceFont& font, std::string& error) {
     return true;
 }
 
-bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::string& error) {
+std::string FontShapeNote(const FontShape& shape) {
+    if (shape.width == 8 && shape.height == kGlyphRows) return {};
+    const bool narrow = shape.width < 8, short_rows = shape.height < kGlyphRows;
+    return "its glyphs are " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+           " pixels, the programs' fonts 8x16: each glyph " +
+           (narrow ? "stands at the left of its 8-pixel cell" : "") + (narrow && short_rows ? " and " : "") +
+           (short_rows ? "is centred in its 16 rows" : "");
+}
+
+bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::string& error,
+                    FontShape* shape) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(file, bytes, error)) return false;
     std::string name = file.filename().string();
@@ -292,7 +306,7 @@ bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::st
         name.ends_with(".hex")
             ? ParseHexFont(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            font, error)
-            : ParsePsf(bytes, font, error);
+            : ParsePsf(bytes, font, error, shape);
     if (!ok) error = file.string() + ": " + error;
     return ok;
 }
@@ -318,7 +332,9 @@ MappedFont MapFont(const SourceFont& font, CodePage page) {
 bool ImportFont(const std::filesystem::path& file, CodePage page, MappedFont& font,
                 std::string& error) {
     SourceFont source;
-    if (!LoadSourceFont(file, source, error)) return false;
+    FontShape shape;
+    if (!LoadSourceFont(file, source, error, &shape)) return false;
     font = MapFont(source, page);
+    font.shape = shape;
     return true;
 }

@@ -21,13 +21,25 @@ using FontMember = std::array<uint8_t, kFontBytes>;
 // A font's glyphs by code point, already 8 x 16 (shorter glyphs centred vertically).
 using SourceFont = std::map<char32_t, Glyph>;
 
-bool ParsePsf(std::span<const uint8_t> bytes, SourceFont& font, std::string& error);
+// The glyph size the font file itself gives.
+struct FontShape {
+    uint32_t width = 8, height = 16;
+};
+
+// Empty for 8 x 16; otherwise what becomes of glyphs of this size in the programs' 8 x 16 cells,
+// naming the size the file gives ("its glyphs are 6x12 pixels, ...").
+std::string FontShapeNote(const FontShape& shape);
+
+bool ParsePsf(std::span<const uint8_t> bytes, SourceFont& font, std::string& error,
+              FontShape* shape = nullptr);
 bool ParseHexFont(std::string_view text, SourceFont& font, std::string& error);
 // A .psf, .psfu or .hex file, each possibly gzipped.
-bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::string& error);
+bool LoadSourceFont(const std::filesystem::path& file, SourceFont& font, std::string& error,
+                    FontShape* shape = nullptr);
 
 struct MappedFont {
     FontMember glyphs{};
+    FontShape shape;                   // as the file says (ImportFont)
     std::vector<uint8_t> substituted;  // codes drawn with a stand-in (the unaccented letter...)
     std::vector<uint8_t> blank;        // codes the font had nothing for
 };

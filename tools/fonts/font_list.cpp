@@ -39,7 +39,7 @@ void Slant(Glyph& glyph) {
 }  // namespace
 
 bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& font,
-                  std::string& error) {
+                  std::string& error, std::vector<std::string>* notes) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(list, bytes, error)) return false;
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -56,10 +56,14 @@ bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& 
             continue;
         }
         SourceFont face;
-        if (!LoadSourceFont(list.parent_path() / line.substr(start), face, error)) {
+        FontShape shape;
+        const std::filesystem::path file = list.parent_path() / line.substr(start);
+        if (!LoadSourceFont(file, face, error, &shape)) {
             error = list.string() + ":" + std::to_string(line_number) + ": " + error;
             return false;
         }
+        if (const std::string note = FontShapeNote(shape); notes && !note.empty())
+            notes->push_back(list.string() + ":" + std::to_string(line_number) + ": " + file.string() + ": " + note);
         faces.push_back(std::move(face));
     }
     if (faces.empty()) {

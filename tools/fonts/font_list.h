@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "machine/codepage.h"
 #include "tools/fonts/font_import.h"
@@ -17,6 +18,7 @@ inline constexpr std::string_view kFontListExtension = ".fonts";
 // with '#' are skipped; the line "!bold" makes every stroke of the result one pixel wider, which
 // turns a thin face into a heavy one, and "!slant" leans it (upper rows a pixel to the right,
 // lower rows a pixel to the left); box-drawing and block characters stay as they are. The result holds the code page's characters. False with
-// "list:line: reason" when a face cannot be read.
+// "list:line: reason" when a face cannot be read. A face whose glyphs are not 8 x 16 adds a line
+// to `notes` ("list:line: face: its glyphs are 6x12 pixels, ...").
 bool LoadFontList(const std::filesystem::path& list, CodePage page, SourceFont& font,
-                  std::string& error);
+                  std::string& error, std::vector<std::string>* notes = nullptr);

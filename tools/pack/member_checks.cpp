@@ -53,7 +53,8 @@ void CheckArticlePicture(std::string_view name, std::span<const uint8_t> bytes,
     const PcxHeader header = ReadPcxHeader(bytes);
     if (image.width % 2 != 0) problems.push_back("width " + std::to_string(image.width) + " is odd");
     if (header.bytes_per_line != image.width)
-        problems.push_back("bytes per line differ from the width");
+        problems.push_back(std::to_string(header.bytes_per_line) + " bytes per line for a width of " +
+                           std::to_string(image.width));
     else if (!DataEndsAtPalette(bytes, image.width, image.height))
         problems.push_back("the image data does not end right before the palette");
     if (image.width > kMaxArticlePictureWidth || image.height > kMaxArticlePictureHeight)
@@ -91,15 +92,18 @@ void CheckPicture(std::string_view name, std::span<const uint8_t> bytes,
     const uint32_t width = PcxViewerWidth(header);
     if (header.x_min != 0 || header.y_min != 0) problems.push_back("Xmin and Ymin must be 0");
     if (header.bytes_per_line != width)
-        problems.push_back("bytes per line differ from the even width");
+        problems.push_back(std::to_string(header.bytes_per_line) + " bytes per line, the viewers read " +
+                           std::to_string(width) + " (the even width)");
     else if (!DataEndsAtPalette(bytes, width, image.height))
         problems.push_back("the image data does not end right before the palette");
+    // The file's own width, and the even one the viewers show where that differs.
+    const uint32_t file_width = uint32_t{header.x_max} + 1;
+    const std::string size = Size(file_width, image.height) +
+                             (file_width != width ? " (shown " + std::to_string(width) + " wide)" : "");
     if (width > kMaxPictureWidth || image.height > kMaxPictureHeight)
-        problems.push_back("is " + Size(width, image.height) + ", more than " +
-                           Size(kMaxPictureWidth, kMaxPictureHeight));
+        problems.push_back("is " + size + ", more than " + Size(kMaxPictureWidth, kMaxPictureHeight));
     if (ShownByTextEdition(name) && (width > kTextEditionWidth || image.height > kTextEditionHeight))
-        problems.push_back("the text edition shows it in 320x200 but it is " +
-                           Size(width, image.height));
+        problems.push_back("the text edition shows it in 320x200 but it is " + size);
 }
 
 void CheckArticle(std::string_view name, std::span<const uint8_t> bytes,
@@ -178,6 +182,46 @@ std::vector<std::string> ArticleLines(std::span<const uint8_t> member) {
     }
     if (open) lines.emplace_back(AsView(DescrambleText(stored)));
     return lines;
+}
+
+PictureTarget PictureTargetOf(std::string_view name, MemberKind kind) {
+    PictureTarget target;
+    const std::string member = EscapeMemberName(name);
+    if (kind != MemberKind::ArticlePicture) {
+        target.max_width = kMaxPictureWidth;
+        target.max_height = kMaxPictureHeight;
+        target.limit = "a full-screen picture is at most " + Size(kMaxPictureWidth, kMaxPictureHeight);
+        if (ShownByTextEdition(name)) {
+            target.max_width = kTextEditionWidth;
+            target.max_height = kTextEditionHeight;
+            target.limit = "the text edition shows " + member + " in " +
+                           Size(kTextEditionWidth, kTextEditionHeight);
+        }
+        return target;
+    }
+    target.article = true;
+    target.max_width = kMaxArticlePictureWidth;
+    target.max_height = kMaxArticlePictureHeight;
+    target.limit = "a picture beside an article's text is at most " +
+                   Size(kMaxArticlePictureWidth, kMaxArticlePictureHeight);
+    if (ShownByTextEdition(name)) {
+        target.max_height = kTextEditionHeight;
+        target.limit = "the text edition shows " + member + " in " +
+                       Size(kTextEditionWidth, kTextEditionHeight) + ", so it is at most " +
+                       Size(kMaxArticlePictureWidth, kTextEditionHeight);
+    }
+    if (const int n = PlacementOfPicture(name); n != 0) {
+        const PicturePlacement& p = kIssuePlacements[n];
+        target.strips = p.strips;
+        target.strips_of = "placement " + std::to_string(n);
+        const uint32_t room = kMaxPictureWidth - static_cast<uint32_t>(p.x);
+        if (room < target.max_width) {
+            target.max_width = room;
+            target.limit += ", and at x " + std::to_string(p.x) + " (placement " + std::to_string(n) +
+                            ") at most " + std::to_string(room) + " wide";
+        }
+    }
+    return target;
 }
 
 MemberKind KindByName(std::string_view name) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/pack/manifest.h"
+#include "tools/pictures/picture_convert.h"
 
 // The kind a member's name gives it in this issue: fonts, TNTHINGS.DAT, the tunes, placement
 // pictures, other .PCX files, content-table articles; anything else is raw.
@@ -16,6 +17,9 @@ MemberKind KindByName(std::string_view name);
 // Problems the member has for the programs, as `kind`; empty when it is sound.
 std::vector<std::string> CheckMember(std::string_view name, MemberKind kind,
                                      std::span<const uint8_t> bytes);
+
+// The form a picture member of this name and kind must have (size, strips, colours).
+PictureTarget PictureTargetOf(std::string_view name, MemberKind kind);
 
 // One line for `tnpack list`: "article of item 1 (Élőbeszéd), 120 lines", "picture 640x400"...
 std::string DescribeMember(std::string_view name, std::span<const uint8_t> bytes);

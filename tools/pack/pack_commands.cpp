@@ -15,6 +15,8 @@ struct Options {
     std::string pack_path;
     std::string output;
     bool quiet = false;
+    bool plain_punctuation = false;
+    std::size_t max_faults = 50;
 };
 
 int Fail(const std::string& message) {
@@ -25,10 +27,16 @@ int Fail(const std::string& message) {
 int RunBuild(const Options& o, const MemberHooks& hooks) {
     BuildOutput out;
     std::string error;
-    if (!BuildPackFromFolder(o.source_folder, hooks, out, error)) return Fail(error);
+    const bool built = BuildPackFromFolder(o.source_folder, hooks, out, error, {o.plain_punctuation});
+    if (!o.quiet)
+        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << note << "\n";
+    if (!built) {
+        if (out.faults.empty()) return Fail(error);
+        for (const std::string& line : FaultReport(out.faults, o.max_faults)) std::cerr << "tnpack: " << line << "\n";
+        return 1;
+    }
     if (!WriteFileBytes(o.output, out.pack, error)) return Fail(error);
     if (!o.quiet) {
-        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << note << "\n";
         std::cout << o.output << ": " << out.members.size() << " members, " << out.pack.size()
                   << " bytes\n";
     }
@@ -88,6 +96,13 @@ void AddPackCommands(CLI::App& app, const MemberHooks& hooks, int& exit_code) {
         ->check(CLI::ExistingDirectory);
     build->add_option("-o,--output", options->output, "Pack to write")->required();
     build->add_flag("-q,--quiet", options->quiet, "Print nothing but errors");
+    build->add_flag("--plain-punctuation", options->plain_punctuation,
+                    "Write the articles' typographic quotes, dashes, ellipses, bullets and no-break "
+                    "spaces as plain ASCII (each counted in a note)");
+    build->add_option("--max-faults", options->max_faults,
+                      "Print at most this many faults (all are counted)")
+        ->default_val(50)
+        ->check(CLI::NonNegativeNumber);
     build->callback([options, &hooks, &exit_code] { exit_code = RunBuild(*options, hooks); });
 
     CLI::App* list = app.add_subcommand("list", "List a pack's members: number, name, offset, size, what it is");

@@ -134,7 +134,7 @@ ColumnSpan BlockedColumns(const PictureBox& box) {
 }
 
 LayoutResult LayOutArticle(std::string_view source_name, std::string_view utf8,
-                           const std::vector<PictureBox>& pictures) {
+                           const std::vector<PictureBox>& pictures, const LayoutOptions& options) {
     LayoutResult result;
     Layout layout{pictures, {}};
     if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
@@ -144,15 +144,16 @@ LayoutResult LayOutArticle(std::string_view source_name, std::string_view utf8,
         paragraph.clear();
     };
     std::size_t line_number = 0;
+    std::vector<CwiFailure> failures;
     while (!utf8.empty()) {
         const std::string_view line = TakeLine(utf8);
         ++line_number;
         std::string cwi;
-        CwiFailure failure;
-        if (!EncodeCwiLine(line, cwi, failure)) {
-            result.error = DescribeCwiFailure(source_name, line_number, failure);
-            return result;
-        }
+        failures.clear();
+        EncodeCwiLine(line, cwi, failures, options.plain_punctuation ? &result.plain : nullptr);
+        for (const CwiFailure& failure : failures)
+            result.faults.push_back({line_number, failure.column, std::string(CwiFailureKind(failure)),
+                                     DescribeCwiFailure(source_name, line_number, failure)});
         if (cwi.find_first_not_of(" \t") == std::string::npos) {
             flush();
             layout.lines.emplace_back();
@@ -160,15 +161,21 @@ LayoutResult LayOutArticle(std::string_view source_name, std::string_view utf8,
             flush();
             const std::string kept = TrimRight(ExpandTabs(cwi));
             if (kept.size() > kArticleColumns) {
-                result.error = std::string(source_name) + ":" + std::to_string(line_number) +
-                               ": a line kept as it stands has " + std::to_string(kept.size()) +
-                               " characters, more than " + std::to_string(kArticleColumns);
-                return result;
+                result.faults.push_back(
+                    {line_number, 0, "kept lines wider than 80 columns",
+                     std::string(source_name) + ":" + std::to_string(line_number) +
+                         ": a line kept as it stands has " + std::to_string(kept.size()) +
+                         " characters, more than " + std::to_string(kArticleColumns)});
+                continue;
             }
             layout.KeepLine(kept);
         } else {
             for (std::string& word : SplitWords(cwi)) paragraph.push_back(std::move(word));
         }
+    }
+    if (!result.faults.empty()) {
+        result.error = result.faults.front().message;
+        return result;
     }
     flush();
     while (!layout.lines.empty() && layout.lines.back().empty()) layout.lines.pop_back();
