@@ -101,14 +101,7 @@ void OnMouse(TerminalState& s, const TerminalEvent& e) {
     for (int i = 0; i < 2; ++i) {
         HeldButton& b = s.buttons[i];
         if (e.button != kButtonOf[i] && !(e.button == kAnyButton && !press)) continue;
-        if (!press) {
-            ReleaseButton(b, now);
-        } else if (PressButton(b, now)) {
-            // The click before this one still held its button: the program sees it up first.
-            b.down = false;
-            SendButtons(s);
-            b.down = true;
-        }
+        ButtonChanged(b, press, now, [&s] { SendButtons(s); });
     }
     SendButtons(s);
 }

@@ -287,14 +287,7 @@ void HandleEvent(WindowState& s, const SDL_Event& e) {
         if (index < 0) break;
         HeldButton& b = s.buttons[index];
         const HostClock::time_point now = HostClock::now();
-        if (!down) {
-            ReleaseButton(b, now);
-        } else if (PressButton(b, now)) {
-            // The click before this one still held its button: the program sees it up first.
-            b.down = false;
-            SendButtons(s);
-            b.down = true;
-        }
+        ButtonChanged(b, down, now, [&s] { SendButtons(s); });
         SendButtons(s);
         break;
     }
