@@ -11,8 +11,6 @@ bool IsBoxDrawing(char c) {
     return byte >= 0xB0 && byte <= 0xDF;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsLetter(char c) {
     const auto byte = static_cast<uint8_t>(c);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (byte >= 0x80 && byte < 0xB0) ||
@@ -23,15 +21,6 @@ bool MeantAsLine(const std::string& line) {
     if (line.starts_with(' ')) return true;
     if (std::any_of(line.begin(), line.end(), IsBoxDrawing)) return true;
     return line.find("  ") != std::string::npos;
-}
-
-bool StartsListItem(const std::string& line) {
-    if (line.size() >= 2 && (line[0] == '-' || line[0] == '*' || line[0] == '\x07') && line[1] == ' ')
-        return true;
-    std::size_t i = 0;
-    while (i < line.size() && i < 3 && IsDigit(line[i])) ++i;
-    if (i == 0 && !line.empty() && line[0] >= 'a' && line[0] <= 'z') i = 1;
-    return i > 0 && i + 1 < line.size() && (line[i] == '.' || line[i] == ')') && line[i + 1] == ' ';
 }
 
 std::string TrimRight(std::string text) {
@@ -54,6 +43,24 @@ std::string WithoutPictureMargin(const std::string& line, int line_number,
     const std::size_t blank = std::min(margin, line.size());
     if (line.find_first_not_of(' ') < blank) return line;  // something is written there after all
     return line.substr(blank);
+}
+
+// The columns the layout had for a line: the page's width (the longest joined line of the article,
+// as a foreign pack may wrap narrower than 80), less a picture beside it, as the layout places text.
+int LineWidth(int line_number, int page_width, const std::vector<PictureBox>& pictures) {
+    int first = 0, last = kArticleColumns - 1;
+    for (const PictureBox& box : pictures) {
+        if (line_number < box.first_line || line_number >= box.first_line + box.lines) continue;
+        const ColumnSpan blocked = BlockedColumns(box);
+        if (blocked.first - first >= last - blocked.last) last = std::min(last, blocked.first - 1);
+        else first = std::max(first, blocked.last + 1);
+    }
+    return std::min(last - first + 1, page_width);
+}
+
+std::size_t FirstWordLength(const std::string& line) {
+    const std::size_t end = line.find(' ');
+    return end == std::string::npos ? line.size() : end;
 }
 
 }  // namespace
@@ -84,16 +91,28 @@ std::vector<ArticleBlock> ArticleBlocks(const std::vector<std::string>& cwi_line
             blocks.push_back(std::move(picture));
         }
     };
+    std::vector<std::string> lines;
+    int page_width = kMinTextColumns;
     for (std::size_t i = 0; i < cwi_lines.size(); ++i) {
+        lines.push_back(TrimRight(WithoutPictureMargin(cwi_lines[i], static_cast<int>(i) + 1, pictures)));
+        if (!MeantAsLine(lines.back())) page_width = std::max(page_width, static_cast<int>(lines.back().size()));
+    }
+    page_width = std::min(page_width, kArticleColumns);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line_number = static_cast<int>(i) + 1;
-        const std::string line = TrimRight(WithoutPictureMargin(cwi_lines[i], line_number, pictures));
+        const std::string& line = lines[i];
         if (line.empty()) {
             flush();
             place_pictures(line_number);
             continue;
         }
         const bool as_line = MeantAsLine(line);
-        if (as_line ? kept.empty() : (!kept.empty() || StartsListItem(line))) flush();
+        // The layout breaks a line only where the next word does not fit; a word that would have
+        // fitted on the line before starts a paragraph of its own (a list item, a signature).
+        const bool deliberate = !paragraph.empty() && i > 0 &&
+                                static_cast<int>(lines[i - 1].size() + 1 + FirstWordLength(line)) <=
+                                    LineWidth(line_number - 1, page_width, pictures);
+        if (as_line ? kept.empty() : (!kept.empty() || deliberate)) flush();
         place_pictures(line_number);
         if (as_line) {
             kept.push_back(line);

@@ -7,7 +7,10 @@
 // - a line is kept as it stands when it begins with a space (the authoring convention for tables,
 //   verse, lists and headings), holds two spaces in a row after its first word (columns), or
 //   holds a box-drawing or block character; kept lines in a row form one block;
-// - a line that begins with a list mark ("- ", "* ", a bullet, "1. ", "a) ") starts a paragraph;
+// - the layout breaks a line only where the next word does not fit: a line whose first word would
+//   have fitted at the end of the line before starts a paragraph of its own (list items, a
+//   signature, a foreign pack's short lines). The page's width is the longest joined line (at
+//   most 80), less the columns a picture beside the line takes;
 // - any other line continues the paragraph, joined by one space (none after a hyphen that ends a
 //   word, as in "Kult-" + "kiegészítők").
 #pragma once

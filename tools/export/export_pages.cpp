@@ -21,7 +21,7 @@ struct Writer {
 
     std::string Link(const std::string& stem) const { return stem + flavour.extension; }
 
-    std::string Page(const std::string& title, const std::string& body) const {
+    std::string Page(const std::string& title, const std::string& body, bool index = false) const {
         std::string out;
         if (flavour.xhtml) {
             out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
@@ -34,7 +34,7 @@ struct Writer {
         if (!flavour.xhtml) out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
         out += "<title>" + EscapeHtml(title) + "</title>\n";
         out += "<link rel=\"stylesheet\" href=\"" + std::string(kStyleSheet) + "\" />\n</head>\n<body>\n";
-        if (!flavour.xhtml)
+        if (!flavour.xhtml && !index)
             out += "<header><p class=\"masthead\"><a href=\"" + Link("index") + "\">" +
                    EscapeHtml(issue.title) + "</a></p></header>\n";
         out += "<main id=\"main\">\n" + body + "</main>\n</body>\n</html>\n";
@@ -80,7 +80,7 @@ struct Writer {
         if (flavour.tunes && !issue.tunes.empty())
             body += "  <li><a href=\"" + Link(kTunesPage) + "\">Zenegép</a></li>\n";
         body += "</ul>\n</nav>\n";
-        return Page(issue.title, body);
+        return Page(issue.title, body, true);
     }
 
     // The menu a row sits in, named by the row that opens it.
@@ -107,7 +107,10 @@ struct Writer {
         std::string body;
         const std::string section = Section(article.item);
         if (!section.empty()) body += "<p class=\"section\">" + EscapeHtml(section) + "</p>\n";
-        body += "<h1>" + EscapeHtml(article.subtitle) + "</h1>\n";
+        // The menu row names the article; the reader's title bar may add a subtitle of its own.
+        body += "<h1>" + EscapeHtml(article.title) + "</h1>\n";
+        if (article.title.find(article.subtitle) == std::string::npos)
+            body += "<p class=\"subtitle\">" + EscapeHtml(article.subtitle) + "</p>\n";
         if (!article.author.empty()) body += "<p class=\"author\">Írta: " + EscapeHtml(article.author) + "</p>\n";
         body += "<article>\n";
         for (const ArticleBlock& block : article.blocks) {
@@ -129,7 +132,7 @@ struct Writer {
             }
         }
         body += "</article>\n" + nav;
-        return Page(article.subtitle + " – " + issue.title, body);
+        return Page(article.title + " – " + issue.title, body);
     }
 
     std::string Pictures(const ExportRow& row, const std::string& nav) const {
@@ -191,8 +194,7 @@ std::vector<ExportPage> MakePages(const ExportIssue& issue, const PageFlavour& f
     if (!issue.menus.empty()) walk(walk, issue.menus.front());
     std::vector<std::pair<std::string, std::string>> order;
     for (const ExportRow* row : rows)
-        order.emplace_back(row->page, row->kind == ExportRow::Kind::Article ? issue.articles[row->article].subtitle
-                                                                             : row->title);
+        order.emplace_back(row->page, row->title);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ExportRow& row = *rows[i];
         const std::string nav = writer.Neighbours(order, i);
@@ -227,7 +229,9 @@ std::string MakeStyleSheet(const ExportIssue& issue) {
            "a { color: " + title_ink + "; }\n"
            "a:hover, a:focus { background: " + bar + "; color: #ffffff; outline: 2px solid " + title_ink + "; }\n"
            ".masthead { margin: 0; }\n"
-           ".author, .section { margin: 0; }\n"
+           ".section, .subtitle { margin: 0; }\n"
+           ".subtitle { color: " + title_ink + "; }\n"
+           ".author { margin: 0.5em 0 1em; }\n"
            "p { margin: 0 0 1em; }\n"
            "pre { font-family: inherit; margin: 0 0 1em; white-space: pre-wrap; }\n"
            "article::after { content: \"\"; display: block; clear: both; }\n"

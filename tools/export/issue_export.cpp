@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "machine/opl_synth.h"
+#include "machine/opl/opl_synth.h"
 #include "tn15/music/amd_module.h"
 #include "pack/pcx.h"
 #include "pack/content_table.h"
