@@ -28,34 +28,48 @@ std::string TrimRight(std::string text) {
     return text;
 }
 
-// The columns left of the text beside a picture on the left are the picture's, not indentation.
-std::string WithoutPictureMargin(const std::string& line, int line_number,
-                                 const std::vector<PictureBox>& pictures) {
-    std::size_t margin = 0;
+struct Columns {
+    int first = 0, last = kArticleColumns - 1;  // inclusive
+};
+
+// The columns the layout gave a line's text: the page less the pictures beside the line, the wider
+// side of them (the left one when both are as wide), as the layout places text.
+Columns TextColumns(int line_number, const std::vector<PictureBox>& pictures) {
+    std::vector<Columns> free = {{}};
     for (const PictureBox& box : pictures) {
         if (line_number < box.first_line || line_number >= box.first_line + box.lines) continue;
         const ColumnSpan blocked = BlockedColumns(box);
-        // Only a picture at the left edge leaves a margin; text right of it starts after it.
-        if (blocked.first == 0 && kArticleColumns - 1 - blocked.last >= blocked.first)
-            margin = std::max<std::size_t>(margin, static_cast<std::size_t>(blocked.last + 1));
+        std::vector<Columns> next;
+        for (const Columns& c : free) {
+            if (blocked.last < c.first || blocked.first > c.last) {
+                next.push_back(c);
+                continue;
+            }
+            if (blocked.first > c.first) next.push_back({c.first, blocked.first - 1});
+            if (blocked.last < c.last) next.push_back({blocked.last + 1, c.last});
+        }
+        free = std::move(next);
     }
-    if (margin == 0) return line;
-    const std::size_t blank = std::min(margin, line.size());
-    if (line.find_first_not_of(' ') < blank) return line;  // something is written there after all
-    return line.substr(blank);
+    Columns wide{0, -1};
+    for (const Columns& c : free)
+        if (c.last - c.first > wide.last - wide.first) wide = c;
+    return wide;
 }
 
-// The columns the layout had for a line: the page's width (the longest joined line of the article,
-// as a foreign pack may wrap narrower than 80), less a picture beside it, as the layout places text.
+// The blank columns before the text beside a picture are the picture's, not an indent.
+std::string WithoutPictureMargin(const std::string& line, int line_number,
+                                 const std::vector<PictureBox>& pictures) {
+    const auto margin = static_cast<std::size_t>(std::max(TextColumns(line_number, pictures).first, 0));
+    if (margin == 0) return line;
+    if (line.find_first_not_of(' ') < std::min(margin, line.size())) return line;  // written there after all
+    return line.substr(std::min(margin, line.size()));
+}
+
+// The width the layout filled a line to: its columns, and at most the page's width (the longest
+// joined line of the article, as a foreign pack may wrap narrower than 80).
 int LineWidth(int line_number, int page_width, const std::vector<PictureBox>& pictures) {
-    int first = 0, last = kArticleColumns - 1;
-    for (const PictureBox& box : pictures) {
-        if (line_number < box.first_line || line_number >= box.first_line + box.lines) continue;
-        const ColumnSpan blocked = BlockedColumns(box);
-        if (blocked.first - first >= last - blocked.last) last = std::min(last, blocked.first - 1);
-        else first = std::max(first, blocked.last + 1);
-    }
-    return std::min(last - first + 1, page_width);
+    const Columns c = TextColumns(line_number, pictures);
+    return std::min(c.last - c.first + 1, page_width);
 }
 
 std::size_t FirstWordLength(const std::string& line) {
