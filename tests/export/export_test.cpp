@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "pack/content_table.h"
+#include "pack/pack.h"
+#include "tests/support/fixture_issue.h"
 #include "tools/export/epub_book.h"
 #include "tools/export/html_site.h"
 #include "tools/export/issue_export.h"
@@ -261,6 +263,54 @@ TEST_F(ExportTest, BookHoldsTheMimetypeFirstStoredAndTheIssuesMetadata) {
     EXPECT_EQ(Matches(nav, "href=\"(item-[0-9]+)\\.xhtml\"").size(), 47u);
     for (int n = 1; n <= kPlacementCount; ++n)
         EXPECT_TRUE(fs::exists(out / "OEBPS/pictures" / (std::to_string(n) + ".png"))) << n;
+}
+
+}  // namespace
+
+namespace {
+
+// A stored article member from CWI lines, ended as a foreign pack might end them.
+std::vector<uint8_t> ArticleMember(const std::vector<std::string>& lines, const std::string& end) {
+    std::vector<uint8_t> member;
+    for (const std::string& line : lines) {
+        const std::string stored = ScrambleText(line);
+        member.insert(member.end(), stored.begin(), stored.end());
+        member.insert(member.end(), end.begin(), end.end());
+    }
+    return member;
+}
+
+TEST_F(ExportTest, ForeignPackWithFewMembersGivesASiteAndAValidBook) {
+    // The test issue's title pictures, fonts and unplayable tunes, two articles wrapped at 60
+    // columns with bare carriage returns, and nothing else.
+    std::vector<fixture::Member> members = fixture::IssueMembers();
+    members.push_back({"BEVEZETO.DAT", ArticleMember({"Egy r\x82gi sz\xA0m, amelyet valaki hatvan oszlopra t\x94rdelt",
+                                                     "egyszer, \x82s az\xA2ta is \xA1gy maradt.", "", "  Vers sora",
+                                                     "  m\xA0sodik sora"}, "\r")});
+    members.push_back({"KULT.DAT", ArticleMember({std::string(100, 'k')}, "\r\n\n\n")});
+    const fs::path pack = dir_ / "FOREIGN.DAT";
+    fixture::WriteFile(pack, fixture::BuildPack(members));
+
+    const fs::path site = dir_ / "site", book = dir_ / "foreign.epub", messages = dir_ / "messages.txt";
+    const std::string command = std::string(TNPACK_EXE) + " export " + pack.string() + " --html " + site.string() +
+                                " --epub " + book.string() + " --tune-seconds 1 >/dev/null 2>" + messages.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(messages);
+    EXPECT_NE(ReadText(messages).find("skipped KAKUKK2.AMD"), std::string::npos);
+    EXPECT_NE(ReadText(messages).find("skipped ARMS.DAT: not in the pack"), std::string::npos);
+    const std::string index = ReadText(site / "index.html");
+    EXPECT_EQ(Matches(index, "href=\"(item-[0-9]+\\.html)\""), (std::vector<std::string>{"item-1.html", "item-38.html"}));
+    const std::string article = ReadText(site / "item-1.html");
+    EXPECT_NE(article.find("<p>Egy régi szám, amelyet valaki hatvan oszlopra tördelt egyszer, és azóta is így maradt.</p>"),
+              std::string::npos) << article;
+    EXPECT_NE(article.find("<pre>  Vers sora\n  második sora</pre>"), std::string::npos) << article;
+    EXPECT_NE(ReadText(site / "item-38.html").find("<p>" + std::string(80, 'k') + "</p>"), std::string::npos);
+    EXPECT_NE(ReadText(site / "kepek.html").find("pictures/aaa6.png"), std::string::npos);
+    EXPECT_FALSE(fs::exists(site / "zenegep.html")) << "no tune plays";
+
+    const char* jar = "/usr/share/java/epubcheck.jar";
+    if (!fs::exists(jar)) GTEST_SKIP() << "epubcheck is not installed";
+    const std::string check = std::string("java -jar ") + jar + " " + book.string() + " >" + messages.string() + " 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadText(messages);
 }
 
 }  // namespace
