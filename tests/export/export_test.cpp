@@ -135,8 +135,9 @@ TEST_F(ExportTest, SampleSiteHasEveryArticlePictureAndTuneInTheMenusOrder) {
     for (const char* picture : {"aaa6", "tn15", "tn15_3", "proba3", "aaa7", "c1", "scroll2", "scroll3"})
         EXPECT_NE(titles.find(std::string("pictures/") + picture + ".png"), std::string::npos) << picture;
     const std::string tunes = ReadText(site / "zenegep.html");
-    EXPECT_EQ(Matches(tunes, "<audio controls=\"controls\" preload=\"none\" src=\"(tunes/[a-z0-9]+\\.ogg)\"").size(), 10u);
+    EXPECT_EQ(Matches(tunes, "<audio controls=\"controls\" preload=\"metadata\" src=\"(tunes/[a-z0-9]+\\.ogg)\"").size(), 10u);
     EXPECT_NE(tunes.find("Dangerous Mission (Hertz)"), std::string::npos);
+    EXPECT_NE(tunes.find("Shelter (ismeretlen szerző)"), std::string::npos);
     for (const ExportTune& tune : issue.tunes) {
         const std::string ogg = ReadText(site / tune.file);
         EXPECT_TRUE(ogg.starts_with("OggS")) << tune.file;

@@ -150,10 +150,14 @@ struct Writer {
     std::string Tunes() const {
         std::string body = "<h1>Zenegép</h1>\n<p>A lemez dallamai, ahogy egy AdLib kártya játssza őket.</p>\n<ol class=\"tunes\">\n";
         for (const ExportTune& tune : issue.tunes) {
-            const std::string credit = tune.composer.empty() ? "" : " (" + tune.composer + ")";
+            // The jukebox shows "??????" for a composer nobody could name.
+            const bool unknown = tune.composer.find_first_not_of('?') == std::string::npos;
+            const std::string credit = tune.composer.empty() ? ""
+                                       : unknown            ? " (ismeretlen szerző)"
+                                                            : " (" + tune.composer + ")";
             const std::string id = "tune-" + std::to_string(tune.number);
             body += "  <li><p id=\"" + id + "\">" + EscapeHtml(tune.title + credit) + "</p>\n"
-                    "    <audio controls=\"controls\" preload=\"none\" src=\"" + EscapeHtml(tune.file) +
+                    "    <audio controls=\"controls\" preload=\"metadata\" src=\"" + EscapeHtml(tune.file) +
                     "\" aria-labelledby=\"" + id + "\">" +
                     "<a href=\"" + EscapeHtml(tune.file) + "\">" + EscapeHtml(tune.title) + " (Ogg Vorbis)</a></audio></li>\n";
         }
