@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/export/article_text.h"
+#include "tools/export/article_paragraphs.h"
 
 struct ExportPicture {
     std::string member;

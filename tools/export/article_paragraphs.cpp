@@ -1,4 +1,4 @@
-#include "tools/export/article_text.h"
+#include "tools/export/article_paragraphs.h"
 
 #include <algorithm>
 

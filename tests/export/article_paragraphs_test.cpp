@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/export/article_text.h"
+#include "tools/export/article_paragraphs.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string Describe(const std::vector<ArticleBlock>& blocks) {
 
 std::string Line(int columns, char fill = 'x') { return std::string(columns, fill); }
 
-TEST(ArticleText, JoinsWrappedLinesAndKeepsTheLinesMeantAsLines) {
+TEST(ArticleParagraphs, JoinsWrappedLinesAndKeepsTheLinesMeantAsLines) {
     // Lines filled to 30 columns: the widest line of an article is its page width.
     const std::string full = "aaaa bbbb cccc dddd eeee ffff";  // 29 columns
     struct Case {
@@ -67,7 +67,7 @@ TEST(ArticleText, JoinsWrappedLinesAndKeepsTheLinesMeantAsLines) {
     }
 }
 
-TEST(ArticleText, PicturesGoBeforeTheParagraphBesideThemAndTheirMarginIsNoIndent) {
+TEST(ArticleParagraphs, PicturesGoBeforeTheParagraphBesideThemAndTheirMarginIsNoIndent) {
     // A picture at the left edge, 10 columns and its blank one, beside lines 2-3: the layout
     // starts those lines after it.
     const PictureBox left{2, 2, 0, 80};
