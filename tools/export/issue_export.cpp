@@ -221,7 +221,6 @@ struct Reader {
             tune.title = std::string(tn15::TuneFiles[number].title);
             tune.composer = CwiToUtf8(tn15::TuneComposers[number]);
             tune.file = "tunes/" + FileStem(member) + ".ogg";
-            tune.seconds = options.tune_seconds;
             jobs.push_back({number, std::move(module), {}, std::move(tune)});
         }
         // Each tune on a machine of its own; rendering and encoding are what take the time.

@@ -34,7 +34,6 @@ struct ExportTune {
     int number = 0;
     std::string member, title, composer;  // UTF-8
     std::string file;                     // "tunes/kakukk2.ogg"
-    double seconds = 0;
     std::vector<uint8_t> ogg;
 };
 
