@@ -72,11 +72,11 @@ bool LoadSettings(Machine& m, Settings& settings) {
 
 void ApplyDefaultSettings(Settings& settings) {
     settings.channel_order = {1, 2, 3};
-    settings.font_number = 2;
+    settings.font_number = kDefaultFontNumber;
     settings.menu_colours = {};
-    settings.menu_colours[0] = {10, 0, 10};
-    settings.menu_colours[1] = {40, 0, 25};
-    settings.ink_colours = {Rgb{60, 50, 20}, Rgb{20, 35, 55}};
+    settings.menu_colours[0] = kDefaultMenuBackground;
+    settings.menu_colours[1] = kDefaultSelectionBar;
+    settings.ink_colours = kDefaultInkColours;
     settings.bookmarks = {};
 }
 

@@ -22,6 +22,12 @@ struct Bookmark {
 constexpr uint8_t kFontCount = 6;  // TNCHARS0.DAT ... TNCHARS5.DAT
 constexpr uint8_t kBookmarkCount = 10;
 constexpr uint32_t kConfigFileBytes = 75;
+// What ApplyDefaultSettings sets (also the colours of the exported issue): the menu background
+// and selection bar, the title ink (palette entry 254) and the body text (255).
+constexpr Rgb kDefaultMenuBackground{10, 0, 10};
+constexpr Rgb kDefaultSelectionBar{40, 0, 25};
+constexpr std::array<Rgb, 2> kDefaultInkColours{Rgb{60, 50, 20}, Rgb{20, 35, 55}};
+constexpr uint8_t kDefaultFontNumber = 2;
 
 struct Settings {
     uint8_t font_number = 2;                          // FontNumber: TNCHARSn.DAT, n < kFontCount

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "tools/export/export_command.h"
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"
 #include "tools/pack/new_issue.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     AddPlayCommand(app);
     AddRenderCommand(app);
     AddFontSheetCommand(app, exit_code);
+    AddExportCommand(app, exit_code);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

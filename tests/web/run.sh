@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests: builds the browser edition's site (scripts/web.sh), installs Debian's
-# chromium and the tests' npm packages when missing, and runs the tests with node's test runner.
+# chromium and the tests' npm packages when missing, and runs the tests with node's test runner
+# (the browser edition, and the issue as `tnpack export` writes it, checked with axe-core).
 # Usage: tests/web/run.sh [NATIVE_BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

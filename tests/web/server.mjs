@@ -7,6 +7,7 @@ import { extname, join, normalize, sep } from 'node:path';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.png': 'image/png', '.dat': 'application/octet-stream',
+  '.ogg': 'audio/ogg', '.ttf': 'font/ttf', '.xhtml': 'application/xhtml+xml',
 };
 
 // Serves `roots` ({'/': dir, '/headless/': dir}) on a free port; resolves to {url, close}.

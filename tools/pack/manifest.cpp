@@ -29,6 +29,8 @@ int HexValue(char c) {
 }
 
 constexpr std::string_view kEmptyName = "\"\"";
+// Not a member kind: the line describes the picture of that name.
+constexpr std::string_view kDescriptionWord = "description";
 
 bool UnescapeName(std::string_view word, std::string& name) {
     name.clear();
@@ -86,7 +88,7 @@ std::string_view MemberKindName(MemberKind kind) {
 
 bool ParseManifest(std::string_view text, const std::filesystem::path& folder,
                    std::string_view file_name, Manifest& manifest, std::string& error) {
-    manifest = {folder, {}};
+    manifest = {folder, {}, {}};
     std::size_t line_number = 0;
     while (!text.empty()) {
         const std::string_view content = Trim(TakeLine(text));
@@ -107,10 +109,18 @@ bool ParseManifest(std::string_view text, const std::filesystem::path& folder,
             error = where + "member name " + std::string(name_word) + " is longer than 12";
             return false;
         }
+        if (kind_word == kDescriptionWord) {
+            if (source.empty()) {
+                error = where + "no text given in the description of " + std::string(name_word);
+                return false;
+            }
+            manifest.descriptions.push_back({entry.name, std::string(source), line_number});
+            continue;
+        }
         const std::optional<MemberKind> kind = ParseMemberKind(kind_word);
         if (!kind) {
             error = where + "unknown kind '" + std::string(kind_word) +
-                    "' (article, picture, article-picture, font, adapter-font, things, tune, raw)";
+                    "' (article, picture, article-picture, font, adapter-font, things, tune, raw; or description)";
             return false;
         }
         if (source.empty()) {

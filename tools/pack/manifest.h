@@ -1,5 +1,5 @@
-// The issue's manifest: one member a line, "NAME KIND SOURCE". Blank lines and lines starting with
-// '#' are skipped. The name is the member name (at most 12 bytes; \xHH writes any byte, \\ a
+// The issue's manifest: one member a line, "NAME KIND SOURCE", and "NAME description TEXT" for
+// what a picture shows. Blank lines and lines starting with '#' are skipped. The name is the member name (at most 12 bytes; \xHH writes any byte, \\ a
 // backslash, "" alone the empty name); the source is the rest of the line, a path relative to the manifest's folder.
 #pragma once
 
@@ -31,9 +31,17 @@ struct ManifestEntry {
     std::size_t line = 0;
 };
 
+// "NAME description TEXT": what a picture shows, in words, for the exported issue.
+struct PictureDescription {
+    std::string name;  // the picture's member name
+    std::string text;  // UTF-8, one line
+    std::size_t line = 0;
+};
+
 struct Manifest {
     std::filesystem::path folder;
     std::vector<ManifestEntry> entries;
+    std::vector<PictureDescription> descriptions;
 };
 
 // False with "file:line: reason" on the first bad line.

@@ -14,6 +14,7 @@
 #include "tools/pack/member_checks.h"
 #include "tools/pack/named_members.h"
 #include "tools/pictures/pcx_decode.h"
+#include "tools/pack/picture_descriptions.h"
 #include "tools/pictures/pcx_encode.h"
 #include "tools/pictures/picture_convert.h"
 #include "tools/pictures/quantize.h"
@@ -326,6 +327,7 @@ bool BuildPack(const Manifest& manifest, const MemberHooks& hooks, BuildOutput& 
     std::vector<MemberView> views;
     for (const PackMember& member : out.members) views.push_back({member.name, member.bytes});
     for (std::string& warning : ArticleLengthWarnings(views)) out.notes.push_back(std::move(warning));
+    if (!AddDescriptionsMember(manifest, out.members, error)) return false;
     return WritePack(out.members, out.pack, error);
 }
 

@@ -1,0 +1,32 @@
+// Whole packs through `tnpack export`: any bytes refused, or read into an issue whose damaged
+// members are left out, written as a site and a book, every file inside the site's folder, every
+// picture with an alternative text. The tunes are left to the player's own targets.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "tools/export/epub_book.h"
+#include "tools/export/html_site.h"
+#include "tools/export/issue_export.h"
+#include "tools/pack/pack_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::filesystem::path pack = fuzz::WorkDir() / "TN15.DAT";
+    std::string error;
+    if (!WriteFileBytes(pack, std::span(data, size), error)) fuzz::Finding("cannot write the input: " + error);
+    ExportOptions options;
+    options.tunes = false;
+    ExportIssue issue;
+    if (!ReadIssueForExport(pack, options, issue, error)) return 0;
+    for (const ExportPicture& picture : issue.pictures)
+        if (picture.alt.empty() || picture.png.empty()) fuzz::Finding("a picture without text or bytes: " + picture.member);
+    const std::filesystem::path site = fuzz::WorkDir() / "site";
+    std::filesystem::remove_all(site);
+    if (!WriteSite(issue, site, error)) fuzz::Finding("the site cannot be written: " + error);
+    for (const auto& file : std::filesystem::recursive_directory_iterator(site)) {
+        const std::string path = file.path().lexically_relative(site).string();
+        if (path.starts_with("..")) fuzz::Finding("a file outside the folder: " + path);
+    }
+    std::vector<uint8_t> book;
+    if (!MakeEpub(issue, "1996-01-01T00:00:00Z", book, error)) fuzz::Finding("the book cannot be made: " + error);
+    return 0;
+}
