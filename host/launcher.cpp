@@ -11,6 +11,7 @@
 
 #include "host/headless/headless.h"
 #include "host/run_end.h"
+#include "host/shown_text.h"
 #include "host/terminal/terminal.h"
 #include "host/user_dir.h"
 #include "host/window/window.h"
@@ -48,8 +49,9 @@ void PassHangUpAsTerminate() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Lines may carry what came from outside (a script's words, a file name): shown escaped.
 void Complain(const ProgramInfo& info, const std::string& line) {
-    std::cerr << info.name << ": " << line << '\n';
+    std::cerr << info.name << ": " << ShownText(line) << '\n';
 }
 
 // The installed pack: beside the program (bin/../share/tavir-nolke) when the installation was

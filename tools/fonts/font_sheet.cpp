@@ -66,9 +66,9 @@ IndexedImage Scaled(const IndexedImage& image, int scale) {
 }
 
 int RunFontSheet(const std::string& pack_path, const std::string& output, int scale) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(pack_path, pack, error)) {
+    if (!OpenPackOnDisk(pack_path, pack, error)) {
         std::cerr << "tnpack: " << error << "\n";
         return 1;
     }
@@ -77,9 +77,14 @@ int RunFontSheet(const std::string& pack_path, const std::string& output, int sc
         const std::string name = FontMemberName(n);
         FontSheetColumn column{name, {}};
         bool found = false;
+        std::vector<uint8_t> bytes;
         for (uint16_t e = 1; e <= pack.directory.count; ++e) {
-            const std::span<const uint8_t> bytes = MemberBytes(pack, e);
-            if (AsView(pack.directory.entries[e].name) != name || bytes.size() != kFontBytes) continue;
+            const PackEntry& entry = pack.directory.entries[e];
+            if (AsView(entry.name) != name || entry.size_bytes != kFontBytes) continue;
+            if (!ReadPackMember(pack, e, bytes, error)) {
+                std::cerr << "tnpack: " << pack_path << ": " << error << "\n";
+                return 1;
+            }
             std::copy(bytes.begin(), bytes.end(), column.glyphs.begin());
             found = true;
         }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/shown_text.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/pack_build.h"
 #include "tools/pack/pack_extract.h"
@@ -18,7 +19,7 @@ struct Options {
 };
 
 int Fail(const std::string& message) {
-    std::cerr << "tnpack: " << message << "\n";
+    std::cerr << "tnpack: " << ShownText(message) << "\n";
     return 1;
 }
 
@@ -53,19 +54,21 @@ int RunList(const Options& o) {
 }
 
 int RunExtract(const Options& o, const MemberHooks& hooks) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(o.pack_path, pack, error) || !ExtractPack(pack, o.output, hooks, error))
+    if (!OpenPackOnDisk(o.pack_path, pack, error) ||
+        !ExtractPack(pack.directory, MemberReaderOf(pack), o.output, hooks, error))
         return Fail(error);
     std::cout << o.output << ": " << pack.directory.count << " members\n";
     return 0;
 }
 
 int RunCheck(const Options& o) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(o.pack_path, pack, error)) return Fail(error);
-    const CheckReport report = CheckPack(pack);
+    CheckReport report;
+    if (!OpenPackOnDisk(o.pack_path, pack, error)) return Fail(error);
+    if (!CheckPack(pack.directory, MemberReaderOf(pack), report, error)) return Fail(o.pack_path + ": " + error);
     for (const std::string& m : report.missing) std::cout << "missing: " << m << "\n";
     for (const std::string& p : report.problems) std::cout << "problem: " << p << "\n";
     for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";
