@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/folder_lock.h"
 #include "host/headless/headless.h"
 #include "host/run_end.h"
 #include "host/shown_text.h"
@@ -123,6 +124,14 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     config.dir = ProgramDirectory(options, info, dir_ok);
     if (!dir_ok) return kExitUsage;
 
+    FolderLock lock;
+    const bool folder_in_use = LockFolder(config.dir, info.name, lock) == FolderLockResult::InUse;
+    if (folder_in_use) {
+        for (std::string_view name : info.settings_files) config.kept_names.emplace_back(name);
+        Complain(info, "the folder " + config.dir + " is in use by another " + std::string(info.name) +
+                           ": this one runs without saving its settings and bookmarks");
+    }
+
     HeadlessOptions headless;
     if (options.headless && !options.script.empty()) {
         ScriptError script_error;
@@ -157,6 +166,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         WindowOptions window;
         window.program_name = std::string(info.name);
         window.title = std::string(info.title.empty() ? info.name : info.title);
+        if (folder_in_use) window.title += " - folder in use by another " + std::string(info.name) + ", settings not saved";
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
         window.shots_dir = !options.shots.empty() ? options.shots : config.dir;
