@@ -92,6 +92,9 @@ std::string ProgramDirectory(const HostOptions& options, const ProgramInfo& info
 }  // namespace
 
 int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
+    // An output whose reader went away (a FIFO, a pipe to a player) fails as a write, so that the
+    // run still ends in order and saves what it saves; it does not end the process unasked.
+    signal(SIGPIPE, SIG_IGN);
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, info, options, error)) {
@@ -128,8 +131,12 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     const bool folder_in_use = LockFolder(config.dir, info.name, lock) == FolderLockResult::InUse;
     if (folder_in_use) {
         for (std::string_view name : info.settings_files) config.kept_names.emplace_back(name);
-        Complain(info, "the folder " + config.dir + " is in use by another " + std::string(info.name) +
-                           ": this one runs without saving its settings and bookmarks");
+        std::error_code ec;
+        std::string folder = fs::absolute(config.dir, ec).lexically_normal().string();
+        if (ec) folder = config.dir;
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        Complain(info, "the folder " + folder + " is in use by another " +
+                           std::string(info.name) + ": this one runs without saving its settings and bookmarks");
     }
 
     HeadlessOptions headless;

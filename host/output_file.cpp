@@ -88,6 +88,18 @@ bool OpenOutput(const std::string& path, OutputFile& out, std::string& error) {
     std::string target = path;
     struct stat named {};
     if (lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        struct stat pointed {};
+        if (stat(path.c_str(), &pointed) != 0) {
+            error = path + ": a symbolic link to nothing (" + std::strerror(errno) + "); nothing is created through it";
+            return false;
+        }
+        // A device or a pipe behind a link (/dev/stdout, /dev/fd/N) has no name to be resolved to:
+        // it is opened through the link and written into.
+        if (!S_ISREG(pointed.st_mode) && !S_ISDIR(pointed.st_mode)) {
+            out.fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (out.fd < 0) error = Why(path, errno);
+            return out.fd >= 0;
+        }
         char* real = realpath(path.c_str(), nullptr);
         if (!real) {
             error = path + ": a symbolic link to nothing (" + std::strerror(errno) + "); nothing is created through it";

@@ -199,6 +199,25 @@ TEST(Outputs, ATerminalIsWrittenIntoAndStaysADevice) {
     }
 }
 
+// A link to a pipe, as /dev/stdout is when the output goes on through a pipe, has no name to be
+// resolved to: it is written into through the link.
+TEST(Outputs, ALinkToAPipeIsWrittenInto) {
+    const Folder folder("pipe_out");
+    fs::create_symlink(TN_PACK_FILE, folder / "TN15.DAT");
+    for (const OutputCase& c : Cases(folder)) {
+        const std::string what = c.what;
+        if (what != "tnpack build -o" && what != "tnpack play --wav" && what != "tnpack render --wav") continue;
+        SCOPED_TRACE(c.what);
+        const fs::path received = folder / "received";
+        const int code = RunScript(folder / "run.sh", Replace(c.command, " OUT", " /proc/self/fd/1") + " 2>" +
+                                                          Quoted((folder / "stderr.txt").string()) + " | cat >" +
+                                                          Quoted(received.string()) + "\n");
+        EXPECT_EQ(code, 0) << ReadText(folder / "stderr.txt");
+        const std::string bytes = ReadText(received);
+        EXPECT_TRUE(!bytes.empty() && bytes.starts_with(c.starts)) << bytes.size() << " bytes: " << bytes.substr(0, 40);
+    }
+}
+
 // A regular file is replaced by a new one (a second name of the old file keeps the old bytes); a
 // link is followed and stays a link; a link to nothing is refused and nothing is made through it.
 TEST(Outputs, ARegularFileIsReplacedWholeALinkIsFollowedALinkToNothingIsRefused) {
