@@ -10,6 +10,17 @@
 namespace faults_test {
 namespace {
 
+// A limit on the address space, far below what reading the inputs whole would take. A build with
+// AddressSanitizer reserves terabytes of address space for itself and cannot start under one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+std::string MemoryLimit(int kb) { return kSanitized ? std::string() : "ulimit -v " + std::to_string(kb) + "; "; }
+
 struct Ran {
     int code = -1;
     std::string errors;
@@ -45,7 +56,7 @@ TEST(PackTool, APackThatIsADeviceOrAPipeIsRefusedUnread) {
         Ran ran = RunIn(folder, "timeout 20 " + WithPack(command, terminal));
         EXPECT_EQ(ran.code, 1) << ran.errors;
         EXPECT_NE(ran.errors.find(terminal + ": is not a regular file"), std::string::npos) << ran.errors;
-        ran = RunIn(folder, "yes | (ulimit -v 1000000; timeout 20 " + WithPack(command, "/dev/stdin") + ")");
+        ran = RunIn(folder, "yes | (" + MemoryLimit(1000000) + "timeout 20 " + WithPack(command, "/dev/stdin") + ")");
         EXPECT_EQ(ran.code, 1) << ran.errors;
         EXPECT_NE(ran.errors.find("/dev/stdin: is not a regular file"), std::string::npos) << ran.errors;
         EXPECT_FALSE(fs::exists(folder / "out"));
@@ -67,7 +78,7 @@ TEST(PackTool, AHugeFileWithAWrongSignatureIsRefusedWithoutReadingIt) {
     }
     for (const std::string& command : PackReaders(folder)) {
         SCOPED_TRACE(command);
-        const Ran ran = RunIn(folder, "ulimit -v 400000; " + WithPack(command, huge.string()));
+        const Ran ran = RunIn(folder, MemoryLimit(400000) + WithPack(command, huge.string()));
         EXPECT_EQ(ran.code, 1) << ran.errors;
         EXPECT_NE(ran.errors.find("wrong signature"), std::string::npos) << ran.errors;
     }
