@@ -50,6 +50,11 @@ bool OpenSettled(OutputFile& out, const struct stat* existing, std::string& erro
         }
         return true;
     }
+    // A file its owner made read-only is not replaced, as `cp` would not write over it.
+    if (existing && faccessat(out.dir_fd, out.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = Why(out.shown, errno);
+        return false;
+    }
     out.replaces = existing != nullptr;
     out.fd = CreateTemporary(out.dir_fd, out.name, out.temporary);
     if (out.fd < 0) {
