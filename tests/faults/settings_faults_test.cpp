@@ -154,5 +154,41 @@ TEST(Settings, ASecondInstanceInTheFolderSavesNothingAndSaysSo) {
     }
 }
 
+// A small disk (the machine's disk=KB) gives back the room of a file that was replaced or not
+// saved: saving one article again and again keeps fitting, and a save that did not fit leaves
+// room for the settings saved on the way out.
+TEST(Settings, ASmallDiskTakesBackTheRoomOfReplacedAndUnsavedFiles) {
+    const Folder folder("small_disk");
+    // An article whose saved file is 4-5 KB: two of them never fit 6 KB at once, three fit 12 KB
+    // only when each replaced one gives its room back.
+    WriteCompleteIssue(folder / "TN15.DAT", {{fixture::ArticleMemberName(1), fixture::NumberedArticle(160)}});
+    struct Case {
+        int disk_kb;
+        int saves;
+        bool article_kept;  // the last save of the article could not be made
+    };
+    for (const Case c : {Case{6, 2, true}, Case{12, 3, false}}) {
+        SCOPED_TRACE("disk=" + std::to_string(c.disk_kb) + ", " + std::to_string(c.saves) + " saves");
+        const fs::path dir = folder / std::to_string(c.disk_kb);
+        fs::create_directories(dir);
+        fs::create_symlink(folder / "TN15.DAT", dir / "TN15.DAT");
+        std::string script = "wait 1000\nkey Enter\nwait 1000\nkey Space\nwait 1000\nkey Enter\nwait 1500\n";
+        for (int i = 0; i < c.saves; ++i) script += "key P\nwait 300\n";
+        WriteText(dir / "session.txt", script + "quit\n");
+        const int code = RunScript(dir / "run.sh", HeadlessCommand(kGraphics, dir, dir / "session.txt", {},
+                                                                   "no-adlib,disk=" + std::to_string(c.disk_kb)) +
+                                                       " 2>" + Quoted((dir / "stderr.txt").string()) + "\n");
+        EXPECT_EQ(code, 0);
+        const size_t article = ReadText(dir / "TN15#1.TXT").size();
+        EXPECT_GT(article, 4000u);
+        EXPECT_LT(article, 5000u);
+        EXPECT_EQ(ReadText(dir / "TN15.CFG").size(), 75u) << "the settings fit";
+        const std::string errors = ReadText(dir / "stderr.txt");
+        EXPECT_EQ(errors, c.article_kept ? "tn15: " + (dir / "TN15#1.TXT").string() +
+                                               " could not be saved (No space left on device); the old file is kept\n"
+                                         : "");
+    }
+}
+
 }  // namespace
 }  // namespace faults_test
