@@ -182,7 +182,16 @@ TEST(Outputs, AFifoWithAReaderIsWrittenIntoAndStaysAFifo) {
     }
 }
 
+bool CanOpenPty() {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    close(master);
+    close(slave);
+    return true;
+}
+
 TEST(Outputs, ATerminalIsWrittenIntoAndStaysADevice) {
+    if (!CanOpenPty()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     const Folder folder("pty_out");
     fs::create_symlink(TN_PACK_FILE, folder / "TN15.DAT");
     for (const OutputCase& c : Cases(folder)) {

@@ -48,19 +48,34 @@ const Writer kWriters[] = {
 
 std::string Old(const std::string& name) { return "the old " + name + "\r\n"; }
 
+// Whether the user `uid` can work in `dir` (the folders above it may be closed to others).
+bool CanUseFolder(uid_t uid, const fs::path& dir, const fs::path& pack) {
+    return WaitShell(StartShell("test -w " + Quoted(dir.string()) + " && test -x " + Quoted(dir.string()) + " && test -r " +
+                                    Quoted(pack.string()),
+                                uid)) == 0;
+}
+
 // A settings file that is there but may not be read is left as it is: the program runs on its
 // defaults, does not write over it, and the host says so in one line. As root every file reads, so
 // the run drops to the user nobody.
 TEST(Settings, AFileThatCannotBeReadIsLeftAsItIs) {
     const bool root = geteuid() == 0;
     const Folder folder("unreadable");
-    WriteCompleteIssue(folder / "TN15.DAT");
-    chmod(folder.path().c_str(), 0755);
+    fs::path base = folder.path();
+    chmod(base.c_str(), 0755);
+    // The test's own temporary folder may lie under one closed to others (a home of 0700): the
+    // run as nobody then works in one of its own under /tmp.
+    std::string own = "/tmp/tn_faults_unreadable_XXXXXX";
+    if (root && !CanUseFolder(kNobody, base, base) && mkdtemp(own.data())) {
+        base = own;
+        chmod(base.c_str(), 0755);
+    }
+    WriteCompleteIssue(base / "TN15.DAT");
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.edition.name);
-        const fs::path dir = folder / w.edition.name;
+        const fs::path dir = base / w.edition.name;
         fs::create_directories(dir);
-        fs::create_symlink(folder / "TN15.DAT", dir / "TN15.DAT");
+        fs::create_symlink(base / "TN15.DAT", dir / "TN15.DAT");
         WriteText(dir / "session.txt", w.script);
         for (const std::string& name : w.settings) {
             WriteText(dir / name, Old(name));
@@ -70,6 +85,8 @@ TEST(Settings, AFileThatCannotBeReadIsLeftAsItIs) {
         if (root) {
             ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
             ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            if (!CanUseFolder(kNobody, dir, base / "TN15.DAT"))
+                GTEST_SKIP() << "the user nobody cannot reach " << dir << " (a folder above it is closed)";
         }
         const std::string command = "timeout 60 " + HeadlessCommand(w.edition, dir, dir / "session.txt") + " 2>" +
                                     Quoted((dir / "stderr.txt").string());
@@ -85,6 +102,7 @@ TEST(Settings, AFileThatCannotBeReadIsLeftAsItIs) {
         }
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), static_cast<long>(w.settings.size())) << errors;
     }
+    if (base != folder.path() && !testing::Test::HasFailure()) fs::remove_all(base);
 }
 
 // Whether another process holds the edition's lock on the folder.
