@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "host/shown_text.h"
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"
 #include "tools/pack/pack_commands.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::RuntimeError& e) {
         return e.get_exit_code();  // a command that failed has said why itself
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tnpack: " << e.what() << "\n"
+        std::cerr << "tnpack: " << ShownText(e.what()) << "\n"
                   << "Run 'tnpack --help' for the commands.\n";
         return kExitUsage;
     }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/shown_text.h"
 #include "machine/codepage.h"
 #include "tools/pack/named_members.h"
 #include "pack/short_string.h"
@@ -69,7 +70,7 @@ int RunFontSheet(const std::string& pack_path, const std::string& output, int sc
     PackOnDisk pack;
     std::string error;
     if (!OpenPackOnDisk(pack_path, pack, error)) {
-        std::cerr << "tnpack: " << error << "\n";
+        std::cerr << "tnpack: " << ShownText(error) << "\n";
         return 1;
     }
     std::vector<FontSheetColumn> columns;
@@ -82,20 +83,20 @@ int RunFontSheet(const std::string& pack_path, const std::string& output, int sc
             const PackEntry& entry = pack.directory.entries[e];
             if (AsView(entry.name) != name || entry.size_bytes != kFontBytes) continue;
             if (!ReadPackMember(pack, e, bytes, error)) {
-                std::cerr << "tnpack: " << pack_path << ": " << error << "\n";
+                std::cerr << "tnpack: " << ShownText(pack_path + ": " + error) << "\n";
                 return 1;
             }
             std::copy(bytes.begin(), bytes.end(), column.glyphs.begin());
             found = true;
         }
         if (!found) {
-            std::cerr << "tnpack: " << pack_path << " has no 4,096-byte " << name << "\n";
+            std::cerr << "tnpack: " << ShownText(pack_path) << " has no 4,096-byte " << name << "\n";
             return 1;
         }
         columns.push_back(column);
     }
     if (!WriteIndexedPng(output, RenderFontSheet(columns, scale), error)) {
-        std::cerr << "tnpack: " << error << "\n";
+        std::cerr << "tnpack: " << ShownText(error) << "\n";
         return 1;
     }
     std::cout << output << ": " << columns.size() << " fonts\n";

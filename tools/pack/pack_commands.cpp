@@ -29,7 +29,7 @@ int RunBuild(const Options& o, const MemberHooks& hooks) {
     if (!BuildPackFromFolder(o.source_folder, hooks, out, error)) return Fail(error);
     if (!WriteFileBytes(o.output, out.pack, error)) return Fail(error);
     if (!o.quiet) {
-        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << note << "\n";
+        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << ShownText(note) << "\n";
         std::cout << o.output << ": " << out.members.size() << " members, " << out.pack.size()
                   << " bytes\n";
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/output_file.h"
+#include "host/shown_text.h"
 #include "machine/host_api.h"
 #include "machine/opl/opl_log.h"
 #include "machine/opl/opl_synth.h"
@@ -133,7 +134,7 @@ void AddPlayCommand(CLI::App& app) {
             !RenderModule(module, request->seconds, samples, error, logged ? &log : nullptr) ||
             !WriteWav(request->wav_path, samples, error) ||
             (logged && !WriteOplLogFile(*log_path, log, error))) {
-            std::cerr << "tnpack play: " << error << "\n";
+            std::cerr << "tnpack play: " << ShownText(error) << "\n";
             throw CLI::RuntimeError(1);
         }
     });
