@@ -226,7 +226,7 @@ DosHandle DosOpen(Machine& m, std::string_view name, DosOpenMode mode) {
     if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return kFileNotFound;
     int flags = mode == DosOpenMode::Read ? O_RDONLY : mode == DosOpenMode::Write ? O_WRONLY : O_RDWR;
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM) && mode != DosOpenMode::Write) NoteUnreadable(m, path, errno);
+    if (fd < 0 && (errno == EACCES || errno == EPERM) && mode == DosOpenMode::Read) NoteUnreadable(m, path, errno);
     if (fd < 0) return errno == ENOENT || errno == ENXIO ? kFileNotFound : kAccessDenied;
     struct stat opened {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
