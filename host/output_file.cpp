@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,16 +32,15 @@ int CreateTemporary(int dir_fd, const std::string& name, std::string& temporary)
     return -1;
 }
 
-// The output is in place once `name` inside `out.dir_fd` is settled: a new file for a regular
-// file or nothing, the thing itself for anything else.
+// Opens what `name` inside `out.dir_fd` is written through: a new file beside a regular file or
+// nothing, the thing itself for anything else.
 bool OpenSettled(OutputFile& out, const struct stat* existing, std::string& error) {
     if (existing && S_ISDIR(existing->st_mode)) {
         error = out.shown + ": is a folder";
         return false;
     }
     if (existing && !S_ISREG(existing->st_mode)) {
-        // Never waits for a FIFO's reader longer than a shell would: the open blocks until one
-        // comes, as `> fifo` does.
+        // A FIFO's open waits for its reader, as `> fifo` does.
         out.fd = openat(out.dir_fd, out.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
         if (out.fd < 0) {
             error = Why(out.shown, errno);
