@@ -17,6 +17,9 @@ struct ProgramInfo {
     ProgramMain main = nullptr;
     bool text_edition = false;   // may run in a terminal; takes one-letter arguments
     bool per_user_dir = true;    // without --dir and a pack here, run in the per-user directory
+    // The files it writes back on its way out (settings, bookmarks): a second instance in the
+    // same folder leaves them to the first.
+    std::span<const std::string_view> settings_files = {};
 };
 
 struct HostOptions {

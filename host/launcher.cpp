@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/folder_lock.h"
 #include "host/headless/headless.h"
 #include "host/run_end.h"
+#include "host/shown_text.h"
 #include "host/terminal/terminal.h"
 #include "host/user_dir.h"
 #include "host/window/window.h"
@@ -48,8 +50,9 @@ void PassHangUpAsTerminate() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Lines may carry what came from outside (a script's words, a file name): shown escaped.
 void Complain(const ProgramInfo& info, const std::string& line) {
-    std::cerr << info.name << ": " << line << '\n';
+    std::cerr << info.name << ": " << ShownText(line) << '\n';
 }
 
 // The installed pack: beside the program (bin/../share/tavir-nolke) when the installation was
@@ -89,6 +92,9 @@ std::string ProgramDirectory(const HostOptions& options, const ProgramInfo& info
 }  // namespace
 
 int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
+    // An output whose reader went away (a FIFO, a pipe to a player) fails as a write, so that the
+    // run still ends in order and saves what it saves; it does not end the process unasked.
+    signal(SIGPIPE, SIG_IGN);
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, info, options, error)) {
@@ -122,6 +128,18 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
     if (!dir_ok) return kExitUsage;
     // The terminal's screen would hide a line written while it runs: its notes wait for the end.
     if (!options.terminal) config.on_note = [&info](const std::string& line) { Complain(info, line); };
+
+    FolderLock lock;
+    const bool folder_in_use = LockFolder(config.dir, info.name, lock) == FolderLockResult::InUse;
+    if (folder_in_use) {
+        for (std::string_view name : info.settings_files) config.kept_names.emplace_back(name);
+        std::error_code ec;
+        std::string folder = fs::absolute(config.dir, ec).lexically_normal().string();
+        if (ec) folder = config.dir;
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        Complain(info, "the folder " + folder + " is in use by another " +
+                           std::string(info.name) + ": this one runs without saving its settings and bookmarks");
+    }
 
     HeadlessOptions headless;
     if (options.headless && !options.script.empty()) {
@@ -157,6 +175,7 @@ int LaunchProgram(int argc, char** argv, const ProgramInfo& info) {
         WindowOptions window;
         window.program_name = std::string(info.name);
         window.title = std::string(info.title.empty() ? info.name : info.title);
+        if (folder_in_use) window.title += " - folder in use by another " + std::string(info.name) + ", settings not saved";
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
         window.shots_dir = !options.shots.empty() ? options.shots : config.dir;

@@ -2,21 +2,26 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <vector>
+
+#include "host/output_file.h"
 
 namespace {
 
 struct PngFile {
-    FILE* file = nullptr;
+    std::vector<uint8_t>* bytes = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngFile() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
     }
 };
+
+void OnPngBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + size);
+}
+void OnPngFlush(png_structp) {}
 
 // libpng reports errors by longjmp; this keeps the message and never returns into libpng.
 void OnPngError(png_structp png, png_const_charp message) {
@@ -29,7 +34,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 bool WriteRows(PngFile& out, int width, int height, std::span<const uint32_t> rgb) {
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(out.png))) return false;
-    png_init_io(out.png, out.file);
+    png_set_write_fn(out.png, out.bytes, OnPngBytes, OnPngFlush);
     png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -55,27 +60,17 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
         error = "no picture to write";
         return false;
     }
-    const std::string temporary = path + ".part";
-    bool written = false;
+    // The picture is made in memory and written in one go, by the rule every output follows.
+    std::vector<uint8_t> bytes;
     {
         PngFile out;
-        out.file = std::fopen(temporary.c_str(), "wb");
-        if (!out.file) {
-            error = "cannot create " + path;
-            return false;
-        }
+        out.bytes = &bytes;
         out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
         out.info = out.png ? png_create_info_struct(out.png) : nullptr;
-        written = out.info && WriteRows(out, width, height, rgb);
-        if (out.file && std::fclose(out.file) != 0) written = false;
-        out.file = nullptr;
+        if (!out.info || !WriteRows(out, width, height, rgb)) {
+            if (error.empty()) error = "cannot encode the picture for " + path;
+            return false;
+        }
     }
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary, path, ec);
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
-        if (error.empty()) error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path, bytes, error);
 }

@@ -2,11 +2,15 @@
 
 #include <iostream>
 
+#include "host/shown_text.h"
 #include "host/text_dump.h"
 
 namespace {
 
-void Say(const ProgramInfo& info, const std::string& line) { std::cerr << info.name << ": " << line << '\n'; }
+// Lines may carry what came from outside (a script's words, a file name): shown escaped.
+void Say(const ProgramInfo& info, const std::string& line) {
+    std::cerr << info.name << ": " << ShownText(line) << '\n';
+}
 
 }  // namespace
 

@@ -16,7 +16,8 @@ std::string NextScreenshotPath(const std::string& dir, std::string_view program)
         std::snprintf(name, sizeof name, "-%04d.png", number);
         path = (std::filesystem::path(dir) / (std::string(program) + name)).string();
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) break;
+        // A name taken by anything, a link to nothing included, is passed over.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) break;
     }
     return path;
 }

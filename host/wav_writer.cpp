@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <vector>
+
+#include "host/output_file.h"
 
 #include "host/speaker_tone.h"
 #include "machine/opl/opl_synth.h"
@@ -22,6 +23,14 @@ void Put32(std::array<char, kHeaderBytes>& h, size_t at, uint32_t v) {
     Put16(h, at, v & 0xFFFF);
     Put16(h, at + 2, v >> 16);
 }
+
+std::span<const uint8_t> Bytes(const std::array<char, kHeaderBytes>& h) {
+    return {reinterpret_cast<const uint8_t*>(h.data()), h.size()};
+}
+
+// A recording that goes to a pipe or a device cannot be gone back to: its header gives the
+// largest length, as streamed WAV files do, and players read it to its end.
+constexpr uint32_t kStreamedDataBytes = 0xFFFFFFFFu - 36;
 
 std::array<char, kHeaderBytes> Header(uint32_t data_bytes) {
     std::array<char, kHeaderBytes> h{};
@@ -45,7 +54,7 @@ std::array<char, kHeaderBytes> Header(uint32_t data_bytes) {
 }  // namespace
 
 struct WavRecorder {
-    std::ofstream file;
+    OutputFile file;
     OplSynthPtr synth = CreateOplSynth();
     std::vector<OplRegWrite> drained;
     std::vector<OplRegWrite> pending;  // drained, not yet due for rendering
@@ -83,9 +92,9 @@ void RenderTo(WavRecorder& w, uint64_t until_ns) {
         w.bytes[2 * i] = static_cast<char>(v & 0xFF);
         w.bytes[2 * i + 1] = static_cast<char>(v >> 8);
     }
-    w.file.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+    const bool written = WriteOutput(w.file, std::span(reinterpret_cast<const uint8_t*>(w.bytes.data()), w.bytes.size()));
     w.data_bytes += w.bytes.size();
-    if (!w.file || count < w.samples.size()) w.failed = true;
+    if (!written || count < w.samples.size()) w.failed = true;
 }
 
 }  // namespace
@@ -94,11 +103,9 @@ void WavRecorderDeleter::operator()(WavRecorder* w) const { delete w; }
 
 WavRecorderPtr OpenWavRecorder(const std::string& path, std::string& error) {
     WavRecorderPtr w(new WavRecorder);
-    w->file.open(path, std::ios::binary | std::ios::trunc);
-    const std::array<char, kHeaderBytes> header = Header(0);
-    if (w->file) w->file.write(header.data(), header.size());
-    if (!w->file) {
-        error = "cannot create " + path;
+    if (!OpenOutput(path, w->file, error)) return nullptr;
+    if (!WriteOutput(w->file, Bytes(Header(OutputIsNewFile(w->file) ? 0 : kStreamedDataBytes)))) {
+        error = path + ": cannot be written";
         return nullptr;
     }
     return w;
@@ -141,10 +148,9 @@ bool WavRecorderFinish(WavRecorder& w) {
     if (w.finished) return w.result;
     w.finished = true;
     RenderTo(w, w.latest_ns);
-    const std::array<char, kHeaderBytes> header = Header(static_cast<uint32_t>(w.data_bytes));
-    w.file.seekp(0);
-    w.file.write(header.data(), header.size());
-    w.file.close();
-    w.result = !w.failed && !w.file.fail();
+    if (OutputIsNewFile(w.file)) WriteOutputAt(w.file, 0, Bytes(Header(static_cast<uint32_t>(w.data_bytes))));
+    if (w.failed) DiscardOutput(w.file);
+    std::string error;
+    w.result = !w.failed && FinishOutput(w.file, error);
     return w.result;
 }

@@ -32,6 +32,9 @@ struct MachineConfig {
     // A created file reaches the disk before it replaces the old one; runs whose files are thrown
     // away (fuzzing) may skip the wait.
     bool flush_files = true;
+    // Names the program may not create in this run (compared without case): its settings, when
+    // another instance writes them in the same folder. Creating one fails as on a locked disk.
+    std::vector<std::string> kept_names;
     bool virtual_clock = true;      // false: real time with idle sleeping
     std::string dir = ".";          // the program's current directory
     bool seed_set = false;
@@ -62,7 +65,8 @@ struct RunOutcome {
     // The reader asked for this end: the program's own farewell (HaltAsAsked) or a leave request.
     bool reader_asked = false;
     // One line each for standard error: files the program wrote that could not be saved (the
-    // old file, if any, stays as it was).
+    // old file, if any, stays as it was), and files that exist but could not be read (they are
+    // left as they are: the program went on without them and does not write over them).
     std::vector<std::string> unsaved_files;
     // The program's notes that no on_note took, each once.
     std::vector<std::string> notes;

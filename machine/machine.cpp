@@ -104,6 +104,7 @@ MachinePtr CreateMachine(const MachineConfig& config) {
     m->dos.dir = config.dir.empty() ? std::string(".") : config.dir;
     m->dos.disk_free = config.disk_free_bytes;
     m->dos.flush = config.flush_files;
+    m->dos.kept_names = config.kept_names;
     pc::RemoveStaleTemporaries(*m);
     pc::InitKeyboard(*m);
     pc::InstallBiosVectors(*m);

@@ -200,6 +200,8 @@ struct DosFile {
     int fd = -1;
     bool readable = false, writable = false;
     bool replaces = false;  // created over an existing file
+    uint64_t old_bytes = 0;      // the size of the file it replaces
+    uint64_t written_bytes = 0;  // what the disk has taken for it
     int error = 0;          // errno of the first write that failed: the file is not saved
     bool abandoned = false; // open when the leave request unwound the program: cut short
     std::string path;       // the file's final name
@@ -211,7 +213,9 @@ struct DosState {
     std::array<DosFile, 20> files{};
     uint64_t disk_free = UINT64_MAX;   // bytes the disk still takes (UINT64_MAX: as the host's)
     bool flush = true;                 // fsync created files and the folder
-    std::vector<std::string> unsaved;  // lines for the host: files that could not be saved
+    std::vector<std::string> unsaved;  // lines for the host: files that could not be saved or read
+    std::vector<std::string> unreadable;  // paths that exist but could not be read: never replaced
+    std::vector<std::string> kept_names;  // names the host keeps from being written (another instance)
 };
 
 struct FreeBlock {

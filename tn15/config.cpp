@@ -42,10 +42,8 @@ std::array<uint8_t, kConfigFileBytes> EncodeSettings(const Settings& settings) {
 Settings DecodeSettings(const std::array<uint8_t, kConfigFileBytes>& bytes) {
     Settings settings;
     const uint8_t* in = bytes.data();
-    // The settings screen offers fonts 0-5; a number beyond them (a damaged or foreign file)
-    // would name a member that no pack has and end every start, so it reads as the default.
+    // Taken as it is: whether the pack holds that font is for the start-up to see.
     settings.font_number = *in++;
-    if (settings.font_number >= kFontCount) settings.font_number = Settings{}.font_number;
     for (uint8_t& order : settings.channel_order) order = *in++;
     for (Rgb& colour : settings.menu_colours) colour = TakeRgb(in);
     for (Rgb& colour : settings.ink_colours) colour = TakeRgb(in);

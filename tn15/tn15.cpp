@@ -95,6 +95,11 @@ void StartUp(Machine& m, Tn15State& state, bool& settings_ready) {
     if (SetVesaMode(m, d.vesa, kInterfaceMode, true) != 0) NoVesa(m);
     BlackPalette(m);
     ClearToolbarCache(state);
+    // A settings file naming a font the pack lacks (one of another pack, or a damaged file) would
+    // end every start on the missing member: that font reads as the default one. A font the
+    // pack holds, the settings screen's six or a foreign pack's seventh, is used.
+    if (FindPackMember(state.pack, FontMemberName(state.settings.font_number)) == 0)
+        state.settings.font_number = Settings{}.font_number;
     LoadFont(m, state, state.settings.font_number);
     LoadInterface(m, state);
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "host/shown_text.h"
 #include "tools/export/export_command.h"
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::RuntimeError& e) {
         return e.get_exit_code();  // a command that failed has said why itself
     } catch (const CLI::ParseError& e) {
-        std::cerr << "tnpack: " << e.what() << "\n"
+        std::cerr << "tnpack: " << ShownText(e.what()) << "\n"
                   << "Run 'tnpack --help' for the commands.\n";
         return kExitUsage;
     }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "host/key_names.h"
+#include "host/output_file.h"
 #include "host/screenshot.h"
 #include "host/text_dump.h"
 #include "host/wav_writer.h"
@@ -31,7 +32,8 @@ struct ScriptRun {
 };
 
 struct AudioTaps {
-    std::ofstream opl_log;
+    OutputFile opl_log;
+    bool logging = false;
     WavRecorderPtr wav;
     std::vector<OplRegWrite> writes;
 };
@@ -55,18 +57,6 @@ void Fail(Machine& m, ScriptRun& run, const ScriptCommand& cmd, const std::strin
     RequestLeave(m);
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
-}
-
 void Capture(Machine& m, ScriptRun& run, const ScriptCommand& cmd) {
     const Frame frame = CaptureFrame(m);
     const std::string path = CapturePath(run, cmd.text);
@@ -78,8 +68,9 @@ void Capture(Machine& m, ScriptRun& run, const ScriptCommand& cmd) {
         if (!SaveFramePng(frame, path, error)) Fail(m, run, cmd, error);
     } else if (frame.kind != FrameKind::Text) {
         Fail(m, run, cmd, "textdump needs a text mode on the screen");
-    } else if (!WriteTextFile(path, FormatTextDump(frame))) {
-        Fail(m, run, cmd, "cannot write " + path);
+    } else {
+        std::string error;
+        if (!WriteOutputFile(path, FormatTextDump(frame), error)) Fail(m, run, cmd, error);
     }
 }
 
@@ -150,7 +141,11 @@ void StepScript(Machine& m, ScriptRun& run) {
 void PumpAudio(Machine& m, AudioTaps& taps) {
     taps.writes.clear();
     DrainOplWrites(m, taps.writes);
-    if (taps.opl_log.is_open()) WriteOplLog(taps.opl_log, taps.writes);
+    if (taps.logging && !taps.writes.empty()) {
+        std::ostringstream lines;
+        WriteOplLog(lines, taps.writes);
+        WriteOutput(taps.opl_log, lines.str());
+    }
     if (!taps.wav) return;
     WavRecorderTakeSpeaker(*taps.wav, m);
     WavRecorderAdd(*taps.wav, taps.writes, MachineTimeUs(m) * 1000);
@@ -186,20 +181,20 @@ HostResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::s
     HostResult result;
     AudioTaps taps;
     if (!options.opl_log_path.empty()) {
-        taps.opl_log.open(options.opl_log_path, std::ios::binary | std::ios::trunc);
-        if (!taps.opl_log) {
-            result.error = "cannot create " + options.opl_log_path;
+        if (!OpenOutput(options.opl_log_path, taps.opl_log, result.error)) {
+            result.error = "--opl-log " + result.error;
             return result;
         }
+        taps.logging = true;
     }
     if (!options.wav_path.empty()) {
         taps.wav = OpenWavRecorder(options.wav_path, result.error);
         if (!taps.wav) {
-            if (result.error.empty()) result.error = "cannot create " + options.wav_path;
+            result.error = "--wav " + (result.error.empty() ? options.wav_path + ": cannot be created" : result.error);
             return result;
         }
     }
-    if (taps.opl_log.is_open() || taps.wav) SchedulePump(m, taps);
+    if (taps.logging || taps.wav) SchedulePump(m, taps);
     if (options.leave_signal) WatchLeaveSignal(m, *options.leave_signal);
 
     ScriptRun run;
@@ -212,18 +207,19 @@ HostResult RunHeadless(Machine& m, ProgramMain program, const std::vector<std::s
     result.error = run.error;
 
     PumpAudio(m, taps);
-    if (taps.opl_log.is_open() && !taps.opl_log.flush() && result.error.empty()) {
-        result.error = "cannot write " + options.opl_log_path;
+    std::string error;
+    if (taps.logging && !FinishOutput(taps.opl_log, error) && result.error.empty()) {
+        result.error = "--opl-log " + error;
     }
     if (taps.wav && !WavRecorderFinish(*taps.wav, m) && result.error.empty()) {
-        result.error = "cannot write " + options.wav_path;
+        result.error = "--wav " + options.wav_path + ": cannot be written";
     }
     if (!options.final_textdump_path.empty()) {
         const Frame frame = CaptureFrame(m);
         const std::string& path = options.final_textdump_path;
-        std::string error;
+        error.clear();
         if (frame.kind != FrameKind::Text) error = "--final-textdump: the run ended with a graphics mode on the screen";
-        else if (!WriteTextFile(path, FormatTextDump(frame))) error = "--final-textdump: cannot write " + path;
+        else if (!WriteOutputFile(path, FormatTextDump(frame), error)) error = "--final-textdump: " + error;
         if (result.error.empty()) result.error = error;
     }
     return result;

@@ -77,6 +77,25 @@ void NoteUnsaved(Machine& m, const std::string& path, const std::string& why, bo
         m.dos.unsaved.push_back(line);
 }
 
+bool Listed(const std::vector<std::string>& list, const std::string& entry) {
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+// A file that is there but may not be read (another owner, mode 0600) is no missing file: the
+// program goes on without it as with a missing one, but what it writes back never replaces it.
+void NoteUnreadable(Machine& m, const std::string& path, int why) {
+    if (Listed(m.dos.unreadable, path)) return;
+    m.dos.unreadable.push_back(path);
+    m.dos.unsaved.push_back(path + " cannot be read (" + std::strerror(why) +
+                            "): the program went on without it and left it as it is");
+}
+
+bool KeptName(const Machine& m, std::string_view name) {
+    const std::string wanted(name);
+    return std::any_of(m.dos.kept_names.begin(), m.dos.kept_names.end(),
+                       [&](const std::string& kept) { return strcasecmp(kept.c_str(), wanted.c_str()) == 0; });
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -128,7 +147,13 @@ bool CloseFile(Machine& m, pc::DosFile& file, bool commit) {
         }
     }
     if (close(file.fd) != 0 && error == 0 && file.temp_path.empty()) error = errno;
-    if (!file.temp_path.empty() && (!commit || error != 0)) unlink(file.temp_path.c_str());
+    const bool discarded = !file.temp_path.empty() && (!commit || error != 0);
+    if (discarded) unlink(file.temp_path.c_str());
+    // The disk takes back what is gone: a discarded file's bytes, or the old file a new one replaced.
+    if (!file.temp_path.empty() && m.dos.disk_free != UINT64_MAX) {
+        const uint64_t freed = discarded ? file.written_bytes : file.old_bytes;
+        m.dos.disk_free = freed > UINT64_MAX - 1 - m.dos.disk_free ? UINT64_MAX - 1 : m.dos.disk_free + freed;
+    }
     if (error != 0 && commit && file.writable) NoteUnsaved(m, file.path, std::strerror(error), file.replaces);
     file = pc::DosFile{};
     return error == 0;
@@ -201,6 +226,7 @@ DosHandle DosOpen(Machine& m, std::string_view name, DosOpenMode mode) {
     if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return kFileNotFound;
     int flags = mode == DosOpenMode::Read ? O_RDONLY : mode == DosOpenMode::Write ? O_WRONLY : O_RDWR;
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM) && mode == DosOpenMode::Read) NoteUnreadable(m, path, errno);
     if (fd < 0) return errno == ENOENT || errno == ENXIO ? kFileNotFound : kAccessDenied;
     struct stat opened {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -223,8 +249,11 @@ DosHandle DosCreate(Machine& m, std::string_view name) {
     if (!SafeName(name)) return kFileNotFound;
     DosHandle h = FreeSlot(m);
     if (h < 0) return h;
+    // Refused without a line: the host has said why (another instance writes these).
+    if (KeptName(m, name)) return kAccessDenied;
     std::string path = ExistingPath(m, name);
     if (path.empty()) path = PathIn(m, name);
+    if (Listed(m.dos.unreadable, path)) return kAccessDenied;
     struct stat old {};
     const bool replaces = stat(path.c_str(), &old) == 0;
     if (replaces && !S_ISREG(old.st_mode)) {
@@ -245,6 +274,7 @@ DosHandle DosCreate(Machine& m, std::string_view name) {
     file.fd = fd;
     file.readable = file.writable = true;
     file.replaces = replaces;
+    file.old_bytes = replaces ? static_cast<uint64_t>(old.st_size) : 0;
     file.path = path;
     file.temp_path = temp;
     return h;
@@ -287,6 +317,7 @@ int32_t DosWrite(Machine& m, DosHandle h, std::span<const uint8_t> bytes) {
     }
     if (done < bytes.size() && file->error == 0) file->error = ENOSPC;
     if (m.dos.disk_free != UINT64_MAX) m.dos.disk_free -= done;
+    file->written_bytes += done;
     return static_cast<int32_t>(done);
 }
 

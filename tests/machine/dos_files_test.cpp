@@ -250,6 +250,59 @@ TEST_F(DosFiles, TheDiskFillsAcrossFilesAndFilesOpenAtTheEndAreNamed) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"TN15.KJL", "TN15B.CFG", "sub"}));
 }
 
+// The disk takes back the space of a file a new one replaced and of a file that was not saved:
+// saving one file again and again on a small disk goes on working, and a save that did not fit
+// leaves room for the next, smaller one.
+TEST_F(DosFiles, TheDiskTakesBackTheSpaceOfReplacedAndDiscardedFiles) {
+    MachinePtr m = MachineWith(10);
+    const RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+        const auto save = [&](const char* name, std::string_view text) {
+            const DosHandle h = DosCreate(mm, name);
+            const int32_t written = DosWrite(mm, h, Bytes(text));
+            return DosClose(mm, h) && written == static_cast<int32_t>(text.size());
+        };
+        for (int round = 0; round < 4; ++round) EXPECT_TRUE(save("TN15#1.TXT", "four")) << round;
+        EXPECT_FALSE(save("TN15#2.TXT", "seven..")) << "4 + 7 bytes on a disk of 10";
+        EXPECT_TRUE(save("TN15.CFG", "six...")) << "the failed save's bytes are free again";
+        EXPECT_FALSE(save("TN15.KJL", "x")) << "4 + 6 bytes: the disk is full";
+    });
+    EXPECT_EQ(Get("TN15#1.TXT"), "four");
+    EXPECT_EQ(Get("TN15.CFG"), "six...");
+    EXPECT_FALSE(fs::exists(dir_ / "TN15#2.TXT"));
+    EXPECT_EQ(outcome.unsaved_files.size(), 2u);
+}
+
+// A file that is there but cannot be read is not taken for a missing one: the program goes on
+// without it, it is never replaced, and the host gets one line. Names the host keeps (another
+// instance writes them) are refused without a line.
+TEST_F(DosFiles, AnUnreadableFileIsLeftAsItIsAndKeptNamesAreNotWritten) {
+    Put(dir_ / "TN15.CFG", "private");
+    ASSERT_EQ(chmod((dir_ / "TN15.CFG").c_str(), 0), 0);
+    const bool unreadable = access((dir_ / "TN15.CFG").c_str(), R_OK) != 0;
+    MachineConfig config;
+    config.dir = dir_.string();
+    config.kept_names = {"tn15.kjl"};
+    MachinePtr m = CreateMachine(config);
+    const RunOutcome outcome = RunOnMachine(*m, [&](Machine& mm) {
+        if (unreadable) {
+            EXPECT_LT(DosOpen(mm, "TN15.CFG"), 0);
+            EXPECT_LT(DosCreate(mm, "TN15.CFG"), 0);
+        }
+        EXPECT_LT(DosCreate(mm, "TN15.KJL"), 0);
+        const DosHandle h = DosCreate(mm, "TN15B.CFG");
+        EXPECT_GE(h, 0);
+        EXPECT_TRUE(DosClose(mm, h));
+    });
+    chmod((dir_ / "TN15.CFG").c_str(), 0600);
+    EXPECT_EQ(Get("TN15.CFG"), "private");
+    EXPECT_FALSE(fs::exists(dir_ / "TN15.KJL"));
+    EXPECT_TRUE(fs::exists(dir_ / "TN15B.CFG"));
+    if (!unreadable) GTEST_SKIP() << "running as root: every file reads (tests/faults runs this as nobody)";
+    ASSERT_EQ(outcome.unsaved_files.size(), 1u);
+    EXPECT_NE(outcome.unsaved_files[0].find("TN15.CFG cannot be read (Permission denied)"), std::string::npos)
+        << outcome.unsaved_files[0];
+}
+
 // A leave request (a closed window, SIGTERM) unwinds the program wherever it is, a save in the
 // middle included: that file stays as it was, and what the program saves on its way out is saved.
 TEST_F(DosFiles, AFileCutShortByTheLeaveRequestIsNotSaved) {

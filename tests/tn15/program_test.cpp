@@ -85,25 +85,34 @@ TEST(Program, ScriptedTourLeavesScreenshotsTheTextDumpAndTheSettings) {
     EXPECT_EQ(std::filesystem::file_size(dir / "TN15.CFG"), 75u);
 }
 
-// A settings file naming a font the settings screen does not offer starts with the default font
-// instead of ending every start on a missing member.
-TEST(Program, AFontNumberBeyondTheSixFontsReadsAsTheDefault) {
-    const TempDir scratch;
-    const std::filesystem::path& dir = scratch.path;
-    fixture::WriteIssue(dir, fixture::IssueMembers());
-    tn15::Settings settings;
-    tn15::ApplyDefaultSettings(settings);
-    settings.font_number = 9;
-    const auto bytes = tn15::EncodeSettings(settings);
-    fixture::WriteFile(dir / "TN15.CFG", std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    std::ofstream(dir / "script.txt")
-        << "wait 100\nkey Enter\nwait 200\nkey Space\nwait 300\nkey Esc\nwait 300\nkey Esc\nwait 300\nkey Enter\n";
-    const ProgramRun run =
-        RunTn15(dir, "--machine no-adlib --seed 4 --script '" + (dir / "script.txt").string() + "'");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.stderr_text, "");
-    EXPECT_NE(run.stdout_text.find("Exiting..."), std::string::npos) << run.stdout_text;
-    EXPECT_EQ(static_cast<int>(Slurp(dir / "TN15.CFG").at(0)), 2);
+// A settings file naming a font the pack lacks starts with the default font instead of ending
+// every start on a missing member; a font the pack holds is used, a foreign pack's seventh too.
+TEST(Program, AFontNumberIsUsedWhenThePackHoldsItElseTheDefault) {
+    std::string shots[2];
+    const uint8_t numbers[] = {9, 7};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(static_cast<int>(numbers[i]));
+        const TempDir scratch;
+        const std::filesystem::path& dir = scratch.path;
+        std::vector<fixture::Member> members = fixture::IssueMembers();
+        members.push_back({"TNCHARS7.DAT", std::vector<uint8_t>(4096, 0xFF)});  // every glyph solid
+        fixture::WriteIssue(dir, members);
+        tn15::Settings settings;
+        tn15::ApplyDefaultSettings(settings);
+        settings.font_number = numbers[i];
+        const auto bytes = tn15::EncodeSettings(settings);
+        fixture::WriteFile(dir / "TN15.CFG", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        std::ofstream(dir / "script.txt") << "wait 100\nkey Enter\nwait 200\nkey Space\nwait 300\nscreenshot menu.png\n"
+                                             "key Esc\nwait 300\nkey Esc\nwait 300\nkey Enter\n";
+        const ProgramRun run =
+            RunTn15(dir, "--machine no-adlib --seed 4 --script '" + (dir / "script.txt").string() + "'");
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.stderr_text, "");
+        EXPECT_NE(run.stdout_text.find("Exiting..."), std::string::npos) << run.stdout_text;
+        EXPECT_EQ(static_cast<int>(Slurp(dir / "TN15.CFG").at(0)), numbers[i] == 7 ? 7 : 2);
+        shots[i] = Slurp(dir / "menu.png");
+    }
+    EXPECT_TRUE(shots[0] != shots[1]) << "the menu is drawn in the seventh font";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

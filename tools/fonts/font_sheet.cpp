@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/shown_text.h"
 #include "machine/codepage.h"
 #include "tools/pack/named_members.h"
 #include "pack/short_string.h"
@@ -66,10 +67,10 @@ IndexedImage Scaled(const IndexedImage& image, int scale) {
 }
 
 int RunFontSheet(const std::string& pack_path, const std::string& output, int scale) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(pack_path, pack, error)) {
-        std::cerr << "tnpack: " << error << "\n";
+    if (!OpenPackOnDisk(pack_path, pack, error)) {
+        std::cerr << "tnpack: " << ShownText(error) << "\n";
         return 1;
     }
     std::vector<FontSheetColumn> columns;
@@ -77,20 +78,25 @@ int RunFontSheet(const std::string& pack_path, const std::string& output, int sc
         const std::string name = FontMemberName(n);
         FontSheetColumn column{name, {}};
         bool found = false;
+        std::vector<uint8_t> bytes;
         for (uint16_t e = 1; e <= pack.directory.count; ++e) {
-            const std::span<const uint8_t> bytes = MemberBytes(pack, e);
-            if (AsView(pack.directory.entries[e].name) != name || bytes.size() != kFontBytes) continue;
+            const PackEntry& entry = pack.directory.entries[e];
+            if (AsView(entry.name) != name || entry.size_bytes != kFontBytes) continue;
+            if (!ReadPackMember(pack, e, bytes, error)) {
+                std::cerr << "tnpack: " << ShownText(pack_path + ": " + error) << "\n";
+                return 1;
+            }
             std::copy(bytes.begin(), bytes.end(), column.glyphs.begin());
             found = true;
         }
         if (!found) {
-            std::cerr << "tnpack: " << pack_path << " has no 4,096-byte " << name << "\n";
+            std::cerr << "tnpack: " << ShownText(pack_path) << " has no 4,096-byte " << name << "\n";
             return 1;
         }
         columns.push_back(column);
     }
     if (!WriteIndexedPng(output, RenderFontSheet(columns, scale), error)) {
-        std::cerr << "tnpack: " << error << "\n";
+        std::cerr << "tnpack: " << ShownText(error) << "\n";
         return 1;
     }
     std::cout << output << ": " << columns.size() << " fonts\n";

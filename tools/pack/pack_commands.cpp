@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/shown_text.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/pack_build.h"
 #include "tools/pack/pack_extract.h"
@@ -20,7 +21,7 @@ struct Options {
 };
 
 int Fail(const std::string& message) {
-    std::cerr << "tnpack: " << message << "\n";
+    std::cerr << "tnpack: " << ShownText(message) << "\n";
     return 1;
 }
 
@@ -29,10 +30,11 @@ int RunBuild(const Options& o, const MemberHooks& hooks) {
     std::string error;
     const bool built = BuildPackFromFolder(o.source_folder, hooks, out, error, {o.plain_punctuation});
     if (!o.quiet)
-        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << note << "\n";
+        for (const std::string& note : out.notes) std::cerr << "tnpack: note: " << ShownText(note) << "\n";
     if (!built) {
         if (out.faults.empty()) return Fail(error);
-        for (const std::string& line : FaultReport(out.faults, o.max_faults)) std::cerr << "tnpack: " << line << "\n";
+        for (const std::string& line : FaultReport(out.faults, o.max_faults))
+            std::cerr << "tnpack: " << ShownText(line) << "\n";
         return 1;
     }
     if (!WriteFileBytes(o.output, out.pack, error)) return Fail(error);
@@ -61,19 +63,21 @@ int RunList(const Options& o) {
 }
 
 int RunExtract(const Options& o, const MemberHooks& hooks) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(o.pack_path, pack, error) || !ExtractPack(pack, o.output, hooks, error))
+    if (!OpenPackOnDisk(o.pack_path, pack, error) ||
+        !ExtractPack(pack.directory, MemberReaderOf(pack), o.output, hooks, error))
         return Fail(error);
     std::cout << o.output << ": " << pack.directory.count << " members\n";
     return 0;
 }
 
 int RunCheck(const Options& o) {
-    PackFile pack;
+    PackOnDisk pack;
     std::string error;
-    if (!ReadPackFile(o.pack_path, pack, error)) return Fail(error);
-    const CheckReport report = CheckPack(pack);
+    CheckReport report;
+    if (!OpenPackOnDisk(o.pack_path, pack, error)) return Fail(error);
+    if (!CheckPack(pack.directory, MemberReaderOf(pack), report, error)) return Fail(o.pack_path + ": " + error);
     for (const std::string& m : report.missing) std::cout << "missing: " << m << "\n";
     for (const std::string& p : report.problems) std::cout << "problem: " << p << "\n";
     for (const std::string& w : report.warnings) std::cout << "warning: " << w << "\n";

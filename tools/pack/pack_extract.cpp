@@ -1,7 +1,11 @@
 #include "tools/pack/pack_extract.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <system_error>
+#include <array>
+
+#include "host/output_file.h"
 
 #include "pack/pcx.h"
 #include "tools/text/cwi.h"
@@ -24,16 +28,36 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-bool WriteText(const std::filesystem::path& file, std::string_view text, std::string& error) {
-    return WriteFileBytes(
-        file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+std::span<const uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-bool MakeFolder(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) error = folder.string() + ": " + ec.message();
-    return !ec;
+// The output folder and its subfolders, each opened once without following a link, so that every
+// file lands inside the folder named, whatever links are planted in it.
+struct Folders {
+    std::filesystem::path top;
+    int top_fd = -1;
+    std::array<int, 4> sub{-1, -1, -1, -1};  // members, text, png, tunes
+    ~Folders() {
+        for (int fd : sub)
+            if (fd >= 0) close(fd);
+        if (top_fd >= 0) close(top_fd);
+    }
+};
+constexpr std::array<const char*, 4> kSubfolders = {"members", "text", "png", "tunes"};
+enum Subfolder : std::size_t { kMembers, kText, kPng, kTunes };
+
+int Sub(Folders& folders, Subfolder which, std::string& error) {
+    int& fd = folders.sub[which];
+    if (fd < 0) fd = OpenOutputFolderIn(folders.top_fd, kSubfolders[which], (folders.top / kSubfolders[which]).string(), error);
+    return fd;
+}
+
+bool WriteIn(Folders& folders, Subfolder which, const std::string& name, std::span<const uint8_t> bytes,
+             std::string& error) {
+    const int fd = Sub(folders, which, error);
+    return fd >= 0 &&
+           WriteOutputFileIn(fd, name, (folders.top / kSubfolders[which] / name).string(), bytes, error);
 }
 
 }  // namespace
@@ -54,17 +78,20 @@ std::string MemberFileName(std::string_view name, uint16_t entry, std::vector<st
     return file;
 }
 
-bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,
-                 const MemberHooks& hooks, std::string& error) {
-    const std::filesystem::path members = folder / "members";
-    if (!MakeFolder(members, error)) return false;
+bool ExtractPack(const PackDirectory& directory, const MemberReader& read,
+                 const std::filesystem::path& folder, const MemberHooks& hooks, std::string& error) {
+    Folders folders;
+    folders.top = folder;
+    folders.top_fd = OpenOutputFolder(folder.string(), error);
+    if (folders.top_fd < 0 || Sub(folders, kMembers, error) < 0) return false;
     std::vector<std::string> used;
     std::string manifest = "# Extracted by tnpack: `tnpack build` of this folder makes the same pack.\n";
-    for (uint16_t i = 1; i <= pack.directory.count; ++i) {
-        const std::string name(AsView(pack.directory.entries[i].name));
-        const std::span<const uint8_t> bytes = MemberBytes(pack, i);
+    std::vector<uint8_t> bytes;
+    for (uint16_t i = 1; i <= directory.count; ++i) {
+        const std::string name(AsView(directory.entries[i].name));
+        if (!read(i, bytes, error)) return false;
         const std::string file = MemberFileName(name, i, used);
-        if (!WriteFileBytes(members / file, bytes, error)) return false;
+        if (!WriteIn(folders, kMembers, file, bytes, error)) return false;
         manifest += FormatManifestLine({name, MemberKind::Raw, "members/" + file, 0}) + "\n";
 
         const MemberKind kind = KindByName(name);
@@ -73,22 +100,25 @@ bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,
         if (kind == MemberKind::Article) {
             std::string text;
             for (const std::string& line : ArticleLines(bytes)) text += CwiToUtf8(line) + "\n";
-            if (!MakeFolder(folder / "text", error) ||
-                !WriteText(folder / "text" / (file + ".txt"), text, error))
-                return false;
+            if (!WriteIn(folders, kText, file + ".txt", Bytes(text), error)) return false;
         } else if (DecodePcxImage(bytes, picture, ignored)) {
             IndexedImage image{picture.width, picture.height, std::move(picture.pixels),
                                picture.palette};
-            if (!MakeFolder(folder / "png", error) ||
-                !WriteIndexedPng(folder / "png" / (file + ".png"), image, error))
+            std::vector<uint8_t> png;
+            if (!EncodeIndexedPng(image, png, error) || !WriteIn(folders, kPng, file + ".png", png, error))
                 return false;
         } else if (kind == MemberKind::Tune && hooks.tune_to_text) {
             std::string text;
             if (hooks.tune_to_text(bytes, text, ignored) &&
-                (!MakeFolder(folder / "tunes", error) ||
-                 !WriteText(folder / "tunes" / (file + ".txt"), text, error)))
+                !WriteIn(folders, kTunes, file + ".txt", Bytes(text), error))
                 return false;
         }
     }
-    return WriteText(folder / kManifestName, manifest, error);
+    return WriteOutputFileIn(folders.top_fd, std::string(kManifestName), (folder / kManifestName).string(), Bytes(manifest),
+                             error);
+}
+
+bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,
+                 const MemberHooks& hooks, std::string& error) {
+    return ExtractPack(pack.directory, MemberReaderOf(pack), folder, hooks, error);
 }

@@ -15,5 +15,10 @@
 // so no two members share a file. Never a path.
 std::string MemberFileName(std::string_view name, uint16_t entry, std::vector<std::string>& used);
 
+// Members are read one at a time through `read`. Nothing is written outside `folder` (which may
+// be a link the user named): its subfolders are made and opened without following links, and a
+// link found under any name the extraction writes is refused.
+bool ExtractPack(const PackDirectory& directory, const MemberReader& read,
+                 const std::filesystem::path& folder, const MemberHooks& hooks, std::string& error);
 bool ExtractPack(const PackFile& pack, const std::filesystem::path& folder,
                  const MemberHooks& hooks, std::string& error);

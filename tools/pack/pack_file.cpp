@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <limits>
-#include <system_error>
+
+#include "host/output_file.h"
 
 namespace {
 
@@ -68,9 +68,53 @@ bool DecodePackFile(std::vector<uint8_t> bytes, PackFile& pack, std::string& err
     return true;
 }
 
+namespace {
+
+// Opens `file` for reading only when it is a regular file; a FIFO is not waited for.
+int OpenRegularFile(const std::filesystem::path& file, uint64_t& size_bytes, std::string& error) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + (S_ISDIR(st.st_mode) ? ": is a folder" : ": is not a regular file");
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_bytes = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+// Reads up to `bytes.size()` bytes at `offset`; the count read.
+size_t ReadAt(int fd, uint64_t offset, std::span<uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
+PackOnDisk::~PackOnDisk() {
+    if (fd >= 0) close(fd);
+}
+
 bool ReadPackFile(const std::filesystem::path& file, PackFile& pack, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(file, bytes, error)) return false;
+    pack = {};
+    PackOnDisk disk;
+    if (!OpenPackOnDisk(file, disk, error)) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(disk.size_bytes));
+    if (ReadAt(disk.fd, 0, bytes) != bytes.size()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
     if (!DecodePackFile(std::move(bytes), pack, error)) {
         error = file.string() + ": " + error;
         return false;
@@ -80,18 +124,12 @@ bool ReadPackFile(const std::filesystem::path& file, PackFile& pack, std::string
 
 bool OpenPackOnDisk(const std::filesystem::path& path, PackOnDisk& pack, std::string& error) {
     pack.directory = {};
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    pack.file.open(path, std::ios::binary);
-    if (ec || !pack.file) {
-        error = path.string() + ": cannot be opened";
-        return false;
-    }
-    std::vector<uint8_t> first(kMaxDirectoryBytes);
-    pack.file.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
-    first.resize(static_cast<std::size_t>(pack.file.gcount()));
-    pack.file.clear();
-    if (!DecodePackDirectory(first, static_cast<int64_t>(size), pack.directory, error)) {
+    if (pack.fd >= 0) close(pack.fd);
+    pack.fd = OpenRegularFile(path, pack.size_bytes, error);
+    if (pack.fd < 0) return false;
+    std::vector<uint8_t> first(static_cast<size_t>(std::min<uint64_t>(kMaxDirectoryBytes, pack.size_bytes)));
+    first.resize(ReadAt(pack.fd, 0, first));
+    if (!DecodePackDirectory(first, static_cast<int64_t>(pack.size_bytes), pack.directory, error)) {
         error = path.string() + ": " + error;
         return false;
     }
@@ -99,12 +137,20 @@ bool OpenPackOnDisk(const std::filesystem::path& path, PackOnDisk& pack, std::st
 }
 
 bool ReadPackMember(PackOnDisk& pack, uint16_t entry, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    if (entry == 0 || entry > pack.directory.count) {
+        error = "there is no member " + std::to_string(entry);
+        return false;
+    }
     const PackEntry& e = pack.directory.entries[entry];
+    // The directory was checked against the file's size; a file cut since then reads short.
+    if (uint64_t{e.offset} + e.size_bytes > pack.size_bytes) {
+        error = "member " + std::to_string(entry) + " lies beyond the end of the file";
+        return false;
+    }
     bytes.resize(e.size_bytes);
-    pack.file.seekg(e.offset);
-    pack.file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!pack.file || pack.file.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        pack.file.clear();
+    if (ReadAt(pack.fd, e.offset, bytes) != bytes.size()) {
+        bytes.clear();
         error = "member " + std::to_string(entry) + " cannot be read";
         return false;
     }
@@ -117,15 +163,37 @@ std::span<const uint8_t> MemberBytes(const PackFile& pack, uint16_t entry) {
     return std::span(pack.bytes).subspan(e.offset, e.size_bytes);
 }
 
+MemberReader MemberReaderOf(PackOnDisk& pack) {
+    return [&pack](uint16_t entry, std::vector<uint8_t>& bytes, std::string& error) {
+        return ReadPackMember(pack, entry, bytes, error);
+    };
+}
+
+MemberReader MemberReaderOf(const PackFile& pack) {
+    return [&pack](uint16_t entry, std::vector<uint8_t>& bytes, std::string&) {
+        const std::span<const uint8_t> member = MemberBytes(pack, entry);
+        bytes.assign(member.begin(), member.end());
+        return true;
+    };
+}
+
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
-                   std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+                   std::string& error, uint64_t largest_bytes) {
+    bytes.clear();
+    uint64_t size_bytes = 0;
+    const int fd = OpenRegularFile(file, size_bytes, error);
+    if (fd < 0) return false;
+    if (size_bytes > largest_bytes) {
+        close(fd);
+        error = file.string() + " is " + std::to_string(size_bytes) + " bytes, more than the " +
+                std::to_string(largest_bytes) + " it may have";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    bytes.resize(static_cast<size_t>(size_bytes));
+    const size_t got = ReadAt(fd, 0, bytes);
+    close(fd);
+    if (got != bytes.size()) {
+        bytes.clear();
         error = file.string() + ": cannot be read";
         return false;
     }
@@ -134,28 +202,5 @@ bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& byte
 
 bool WriteFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                     std::string& error) {
-    error = file.string() + ": cannot be written";
-    // A hidden name of our own beside the file, created exclusively: never an existing file,
-    // never through a planted link, never another member's name.
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // mkostemp makes the file private; the written file follows the umask as any new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    error.clear();
-    return true;
+    return WriteOutputFile(file.string(), bytes, error);
 }

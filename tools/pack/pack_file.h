@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,23 +25,38 @@ struct PackFile {
     std::vector<uint8_t> bytes;
     PackDirectory directory;
 };
-// Reads and checks the pack as the programs would (the same refusals).
+// Reads and checks the pack as the programs would (the same refusals); its directory is checked
+// before any member is read.
 bool ReadPackFile(const std::filesystem::path& file, PackFile& pack, std::string& error);
 bool DecodePackFile(std::vector<uint8_t> bytes, PackFile& pack, std::string& error);
 std::span<const uint8_t> MemberBytes(const PackFile& pack, uint16_t entry);
 
-// A pack read as the programs read it: the directory first, then a member only when asked for, so
-// a large pack costs no more memory than its largest member read.
+// A pack read as the programs read it: only a regular file (a device or a FIFO never ends), the
+// signature and the directory first, then a member only when asked for and only within the
+// file's size, so a large pack costs no more memory than its largest member read.
 struct PackOnDisk {
-    std::ifstream file;
+    int fd = -1;
+    uint64_t size_bytes = 0;
     PackDirectory directory;
+
+    PackOnDisk() = default;
+    PackOnDisk(const PackOnDisk&) = delete;
+    PackOnDisk& operator=(const PackOnDisk&) = delete;
+    ~PackOnDisk();
 };
 bool OpenPackOnDisk(const std::filesystem::path& path, PackOnDisk& pack, std::string& error);
 bool ReadPackMember(PackOnDisk& pack, uint16_t entry, std::vector<uint8_t>& bytes, std::string& error);
 
+// One member's bytes, from a pack on disk or in memory.
+using MemberReader = std::function<bool(uint16_t entry, std::vector<uint8_t>& bytes, std::string& error)>;
+MemberReader MemberReaderOf(PackOnDisk& pack);
+MemberReader MemberReaderOf(const PackFile& pack);
+
+// A regular file read whole (what is not one is refused: a device would never end); one larger
+// than `largest_bytes` is refused unread.
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
-                   std::string& error);
-// Writes through a temporary name and renames, so a failed write leaves no half file and the
-// old file as it was.
+                   std::string& error, uint64_t largest_bytes = UINT64_MAX);
+// Writes by the rule of every output (host/output_file.h): a regular file is replaced only once
+// all of it is written, a device or a FIFO is written into.
 bool WriteFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                     std::string& error);

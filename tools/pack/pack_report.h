@@ -18,4 +18,7 @@ struct CheckReport {
 };
 // Members the programs name that the pack lacks, members they could not read as meant, and
 // articles too long for an edition on the default machine.
+// The members are read one at a time through `read`; false with `error` when one cannot be.
+bool CheckPack(const PackDirectory& directory, const MemberReader& read, CheckReport& report,
+               std::string& error);
 CheckReport CheckPack(const PackFile& pack);

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "host/output_file.h"
+
 bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& error) {
     image = {};
     png_image png{};
@@ -31,18 +33,35 @@ bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& e
     return true;
 }
 
-bool WriteIndexedPng(const std::filesystem::path& file, const IndexedImage& image,
-                     std::string& error) {
+bool EncodeIndexedPng(const IndexedImage& image, std::vector<uint8_t>& bytes, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = 256;
-    if (!png_image_write_to_file(&png, file.c_str(), 0, image.pixels.data(),
-                                 static_cast<png_int_32>(image.width), image.palette.data())) {
-        error = file.string() + ": " + png.message;
+    const auto stride = static_cast<png_int_32>(image.width);
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), stride, image.palette.data())) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), stride,
+                                      image.palette.data())) {
+            bytes.resize(size);
+            return true;
+        }
+    }
+    error = std::string("cannot encode the picture: ") + png.message;
+    png_image_free(&png);
+    return false;
+}
+
+bool WriteIndexedPng(const std::filesystem::path& file, const IndexedImage& image,
+                     std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!EncodeIndexedPng(image, bytes, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
-    return true;
+    return WriteOutputFile(file.string(), bytes, error);
 }

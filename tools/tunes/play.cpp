@@ -1,37 +1,25 @@
 #include "tools/tunes/play.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <span>
+#include <sstream>
 
+#include "host/output_file.h"
+#include "host/shown_text.h"
 #include "machine/host_api.h"
 #include "machine/opl/opl_log.h"
 #include "machine/opl/opl_synth.h"
 #include "pack/pack.h"
 #include "tn15/music/amd_layout.h"
 #include "tn15/music/player.h"
+#include "tools/pack/pack_file.h"
 
 namespace {
 
 constexpr double kMaxSeconds = 3600;
 constexpr uint32_t kRenderStepMs = 100;
-
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -40,29 +28,21 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }  // namespace
 
 bool LoadPlayModule(const PlayRequest& request, std::vector<uint8_t>& module, std::string& error) {
-    std::vector<uint8_t> file;
-    if (!ReadHostFile(request.input, file, error)) return false;
-    if (request.tune.empty()) {
-        if (file.size() > 0xFFFF) {
-            error = request.input + " is 64 KB or larger; a module must be smaller";
-            return false;
-        }
-        module = std::move(file);
-        return true;
-    }
-    PackDirectory dir;
-    if (!DecodePackDirectory(file, static_cast<int64_t>(file.size()), dir, error)) {
-        error = request.input + ": " + error;
-        return false;
-    }
-    const uint16_t entry = FindPackMember(dir, request.tune);
+    if (request.tune.empty()) return ReadFileBytes(request.input, module, error, 0xFFFF);
+    // A pack: its directory first, then the one member, never the whole file.
+    PackOnDisk pack;
+    if (!OpenPackOnDisk(request.input, pack, error)) return false;
+    const uint16_t entry = FindPackMember(pack.directory, request.tune);
     if (entry == 0) {
         error = request.input + " holds no member " + request.tune;
         return false;
     }
-    const PackEntry& e = dir.entries[entry];
-    const uint32_t size_bytes = e.size_bytes & 0xFFFF;
-    module.assign(file.begin() + e.offset, file.begin() + e.offset + size_bytes);
+    if (!ReadPackMember(pack, entry, module, error)) {
+        error = request.input + ": " + error;
+        return false;
+    }
+    // The player takes a module's size as a 16-bit word, as the reader does.
+    module.resize(module.size() & 0xFFFF);
     return true;
 }
 
@@ -122,25 +102,13 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std:
     PutLe(header, data_bytes, 4);
     for (int16_t sample : samples) PutLe(header, static_cast<uint16_t>(sample), 2);
 
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path, header, error);
 }
 
 bool WriteOplLogFile(const std::string& path, std::span<const OplRegWrite> writes, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    WriteOplLog(out, writes);
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::ostringstream lines;
+    WriteOplLog(lines, writes);
+    return WriteOutputFile(path, lines.str(), error);
 }
 
 void AddPlayCommand(CLI::App& app) {
@@ -166,7 +134,7 @@ void AddPlayCommand(CLI::App& app) {
             !RenderModule(module, request->seconds, samples, error, logged ? &log : nullptr) ||
             !WriteWav(request->wav_path, samples, error) ||
             (logged && !WriteOplLogFile(*log_path, log, error))) {
-            std::cerr << "tnpack play: " << error << "\n";
+            std::cerr << "tnpack play: " << ShownText(error) << "\n";
             throw CLI::RuntimeError(1);
         }
     });

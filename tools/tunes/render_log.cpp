@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/shown_text.h"
 #include "machine/opl/opl_log.h"
 #include "machine/opl/opl_synth.h"
 #include "tools/tunes/play.h"
@@ -68,7 +69,7 @@ void AddRenderCommand(CLI::App& app) {
                    WriteWav(request->wav_path, samples, error)) {
             return;
         }
-        std::cerr << "tnpack render: " << error << "\n";
+        std::cerr << "tnpack render: " << ShownText(error) << "\n";
         throw CLI::RuntimeError(1);
     });
 }
