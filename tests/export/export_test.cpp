@@ -218,13 +218,14 @@ TEST_F(ExportTest, OutputsNeverGoThroughALinkInsideTheFolder) {
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(outside));
 
-    // A link at a page's name is replaced by the page, the file it pointed to stays as it was.
+    // A link at a page's name is refused, and the file it points to stays as it was.
     fs::remove(site / "pictures");
     const fs::path victim = outside / "victim.txt";
     ASSERT_TRUE(WriteFileBytes(victim, std::vector<uint8_t>{'k', 'e', 'e', 'p'}, error));
     fs::create_symlink(victim, site / "index.html");
-    ASSERT_TRUE(WriteSite(issue, site, error)) << error;
-    EXPECT_FALSE(fs::is_symlink(site / "index.html"));
+    EXPECT_FALSE(WriteSite(issue, site, error));
+    EXPECT_NE(error.find("index.html"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(site / "index.html"));
     EXPECT_EQ(ReadText(victim), "keep");
 }
 

@@ -1,6 +1,11 @@
 #include "tools/export/export_folder.h"
 
+#include <unistd.h>
+
+#include <iterator>
 #include <system_error>
+
+#include "host/output_file.h"
 
 #include "tools/pack/pack_file.h"
 
@@ -42,9 +47,26 @@ bool PrepareExportFolder(const std::filesystem::path& root, const std::vector<st
 
 bool WriteExportFile(const std::filesystem::path& root, std::string_view relative,
                      std::span<const uint8_t> bytes, std::string& error) {
-    const std::filesystem::path file = root / std::filesystem::path(relative);
-    if (!RealFolder(file.parent_path(), error)) return false;
-    return WriteFileBytes(file, bytes, error);
+    // Each folder on the way opened without following a link, the file written relative to the
+    // last one: a link planted anywhere under the root is refused, as extract refuses one.
+    int dir_fd = OpenOutputFolder(root.string(), error);
+    if (dir_fd < 0) return false;
+    std::filesystem::path shown = root;
+    const std::filesystem::path parts(relative);
+    bool ok = true;
+    for (auto part = parts.begin(); ok && part != parts.end(); ++part) {
+        shown /= *part;
+        if (std::next(part) == parts.end()) {
+            ok = WriteOutputFileIn(dir_fd, part->string(), shown.string(), bytes, error);
+        } else {
+            const int sub_fd = OpenOutputFolderIn(dir_fd, part->string(), shown.string(), error);
+            ok = sub_fd >= 0;
+            close(dir_fd);
+            dir_fd = sub_fd;
+        }
+    }
+    if (dir_fd >= 0) close(dir_fd);
+    return ok;
 }
 
 bool WriteExportText(const std::filesystem::path& root, std::string_view relative, std::string_view text,

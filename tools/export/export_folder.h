@@ -1,6 +1,6 @@
 // Writing the exported files under one folder: each file through a temporary name and a rename
 // (so a failed run leaves whole files), and never through a symbolic link: the folder's own
-// subfolders must be real folders, and a link at a file's name is replaced, not followed.
+// subfolders must be real folders, and a link at a file's name is refused, not followed.
 #pragma once
 
 #include <cstdint>
