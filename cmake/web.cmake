@@ -6,7 +6,7 @@
 # and the web host itself; an object library, so that every export the page calls is linked.
 file(GLOB tn_web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/*.cpp)
 add_library(tn_web_host OBJECT ${tn_web_sources} host/audio_follow.cpp host/host_options.cpp
-  host/key_names.cpp host/presentation.cpp host/png_encode.cpp host/run_end.cpp host/shown_text.cpp
+  host/key_names.cpp host/presentation.cpp host/png_encode.cpp host/run_end.cpp host/output/shown_text.cpp
   host/speaker_tone.cpp host/startup_question.cpp
   host/text_dump.cpp)
 target_include_directories(tn_web_host PUBLIC ${CMAKE_SOURCE_DIR})

@@ -12,7 +12,7 @@
 #include "host/folder_lock.h"
 #include "host/headless/headless.h"
 #include "host/run_end.h"
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "host/terminal/terminal.h"
 #include "host/user_dir.h"
 #include "host/window/window.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace {
 

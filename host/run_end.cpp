@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "host/text_dump.h"
 
 namespace {

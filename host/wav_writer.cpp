@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 #include "host/speaker_tone.h"
 #include "machine/opl/opl_synth.h"

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "tools/export/export_command.h"
 #include "tools/fonts/font_sheet.h"
 #include "tools/pack/member_hooks.h"

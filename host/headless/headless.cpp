@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "host/key_names.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 #include "host/screenshot.h"
 #include "host/text_dump.h"
 #include "host/wav_writer.h"

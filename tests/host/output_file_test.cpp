@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 #include "tests/host/test_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 #include "tools/pack/pack_file.h"
 

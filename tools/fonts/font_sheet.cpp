@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "machine/codepage.h"
 #include "tools/pack/named_members.h"
 #include "pack/short_string.h"

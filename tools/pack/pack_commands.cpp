@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "tools/pack/member_checks.h"
 #include "tools/pack/pack_build.h"
 #include "tools/pack/pack_extract.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 #include "pack/pcx.h"
 #include "tools/text/cwi.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ MemberReader MemberReaderOf(const PackFile& pack);
 // than `largest_bytes` is refused unread.
 bool ReadFileBytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes,
                    std::string& error, uint64_t largest_bytes = UINT64_MAX);
-// Writes by the rule of every output (host/output_file.h): a regular file is replaced only once
+// Writes by the rule of every output (host/output/output_file.h): a regular file is replaced only once
 // all of it is written, a device or a FIFO is written into.
 bool WriteFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes,
                     std::string& error);

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& error) {
     image = {};

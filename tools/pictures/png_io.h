@@ -23,7 +23,7 @@ inline constexpr uint32_t kMaxPngSide = 4096;
 
 // Any PNG up to kMaxPngSide on a side, converted to 8-bit RGBA. False with a reason.
 bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& error);
-// An 8-bit PNG with a 256-entry palette, written by the rule of every output (host/output_file.h).
+// An 8-bit PNG with a 256-entry palette, written by the rule of every output (host/output/output_file.h).
 bool WriteIndexedPng(const std::filesystem::path& file, const IndexedImage& image,
                      std::string& error);
 // The same PNG's bytes.

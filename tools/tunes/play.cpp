@@ -6,8 +6,8 @@
 #include <span>
 #include <sstream>
 
-#include "host/output_file.h"
-#include "host/shown_text.h"
+#include "host/output/output_file.h"
+#include "host/output/shown_text.h"
 #include "machine/host_api.h"
 #include "machine/opl/opl_log.h"
 #include "machine/opl/opl_synth.h"

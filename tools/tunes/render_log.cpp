@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 #include "machine/opl/opl_log.h"
 #include "machine/opl/opl_synth.h"
 #include "tools/tunes/play.h"

@@ -1,4 +1,4 @@
-#include "host/shown_text.h"
+#include "host/output/shown_text.h"
 
 std::string ShownText(std::string_view text) {
     constexpr char kHex[] = "0123456789abcdef";
