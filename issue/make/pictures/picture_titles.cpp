@@ -5,13 +5,13 @@ namespace {
 
 using namespace art;
 
-// All of them pixel scenes; the lettered ones need the recipe's title.
+// Pixel scenes and true-colour ones; the lettered ones need the recipe's title.
 constexpr SceneEntry kTitleScenes[] = {
     {"dusk", PaintDusk, true},
     {"dungeon", PaintCorridor, true},
     {"moonlit", PaintMoonlit, true},
     {"dice", PaintDice, true},
-    {"dragon", PaintDragon, true},
+    {"dragon", nullptr, true, PaintDragon},
     {"map", PaintTreasureMap, true},
     {"scroll", PaintWrittenScroll, false},
     {"plan", PaintDungeonPlan, false},

@@ -8,6 +8,7 @@
 #include "issue/make/art/art_calligraphy.h"
 #include "issue/make/pictures/picture_scenes.h"
 #include "issue/make/pictures/pixel_canvas.h"
+#include "issue/make/pictures/rgb_canvas.h"
 
 namespace art {
 
@@ -27,6 +28,16 @@ int GoldTitle(PixelPicture& p, std::string_view text, const PenStyle& style, int
 void InkText(PixelPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, uint8_t ink);
 int TextWidth(std::string_view text, const PenStyle& style);
 
+// The same on the true-colour canvas, the letters' edges blended into what lies behind them.
+struct GoldRamps {
+    Shades gold;
+    Rgb outline, shadow;
+};
+GoldRamps AddGoldRamps(RgbPicture& p, uint32_t shadow_rgb, int colours = 22);
+int GoldTitle(RgbPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
+              const GoldRamps& inks, int depth);
+void InkText(RgbPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, Rgb ink);
+
 // Sky: `tones` from level `top_level` at row y1 to `bottom_level` at row y2, ordered-dithered.
 void SkyBands(PixelPicture& p, Tones tones, int y1, int y2, int top_level, int bottom_level);
 // Single stars over the rows y1..y2, a few of them bright with four points.
@@ -42,7 +53,7 @@ void PaintDusk(PixelPicture& p, const SceneRecipe& r);
 void PaintMoonlit(PixelPicture& p, const SceneRecipe& r);
 void PaintCorridor(PixelPicture& p, const SceneRecipe& r);
 void PaintDice(PixelPicture& p, const SceneRecipe& r);
-void PaintDragon(PixelPicture& p, const SceneRecipe& r);
+void PaintDragon(RgbPicture& p, const SceneRecipe& r);
 void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r);
 void PaintWrittenScroll(PixelPicture& p, const SceneRecipe& r);
 void PaintDungeonPlan(PixelPicture& p, const SceneRecipe& r);
