@@ -9,7 +9,7 @@ using namespace art;
 constexpr SceneEntry kTitleScenes[] = {
     {"dusk", PaintDusk, true},
     {"dungeon", PaintCorridor, true},
-    {"moonlit", PaintMoonlit, true},
+    {"stones", nullptr, true, PaintStones},
     {"dice", PaintDice, true},
     {"dragon", nullptr, true, PaintDragon},
     {"map", PaintTreasureMap, true},

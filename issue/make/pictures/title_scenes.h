@@ -50,7 +50,7 @@ int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed);
 void CastleShape(Mask& castle, Mask& windows, int x, int ground, int height);
 
 void PaintDusk(PixelPicture& p, const SceneRecipe& r);
-void PaintMoonlit(PixelPicture& p, const SceneRecipe& r);
+void PaintStones(RgbPicture& p, const SceneRecipe& r);
 void PaintCorridor(PixelPicture& p, const SceneRecipe& r);
 void PaintDice(PixelPicture& p, const SceneRecipe& r);
 void PaintDragon(RgbPicture& p, const SceneRecipe& r);
