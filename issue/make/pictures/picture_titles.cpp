@@ -7,7 +7,7 @@ using namespace art;
 
 // Pixel scenes and true-colour ones; the lettered ones need the recipe's title.
 constexpr SceneEntry kTitleScenes[] = {
-    {"dusk", PaintDusk, true},
+    {"dusk", nullptr, true, PaintDusk},
     {"dungeon", PaintCorridor, true},
     {"stones", nullptr, true, PaintStones},
     {"dice", PaintDice, true},

@@ -49,7 +49,7 @@ int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed);
 // are added to `windows`.
 void CastleShape(Mask& castle, Mask& windows, int x, int ground, int height);
 
-void PaintDusk(PixelPicture& p, const SceneRecipe& r);
+void PaintDusk(RgbPicture& p, const SceneRecipe& r);
 void PaintStones(RgbPicture& p, const SceneRecipe& r);
 void PaintCorridor(PixelPicture& p, const SceneRecipe& r);
 void PaintDice(PixelPicture& p, const SceneRecipe& r);
