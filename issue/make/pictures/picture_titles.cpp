@@ -8,7 +8,7 @@ using namespace art;
 // Pixel scenes and true-colour ones; the lettered ones need the recipe's title.
 constexpr SceneEntry kTitleScenes[] = {
     {"dusk", nullptr, true, PaintDusk},
-    {"dungeon", PaintCorridor, true},
+    {"dungeon", nullptr, true, PaintCorridor},
     {"stones", nullptr, true, PaintStones},
     {"dice", PaintDice, true},
     {"dragon", nullptr, true, PaintDragon},

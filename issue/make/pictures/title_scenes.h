@@ -51,7 +51,7 @@ void CastleShape(Mask& castle, Mask& windows, int x, int ground, int height);
 
 void PaintDusk(RgbPicture& p, const SceneRecipe& r);
 void PaintStones(RgbPicture& p, const SceneRecipe& r);
-void PaintCorridor(PixelPicture& p, const SceneRecipe& r);
+void PaintCorridor(RgbPicture& p, const SceneRecipe& r);
 void PaintDice(PixelPicture& p, const SceneRecipe& r);
 void PaintDragon(RgbPicture& p, const SceneRecipe& r);
 void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r);
