@@ -10,11 +10,11 @@ constexpr SceneEntry kTitleScenes[] = {
     {"dusk", nullptr, true, PaintDusk},
     {"dungeon", nullptr, true, PaintCorridor},
     {"stones", nullptr, true, PaintStones},
-    {"dice", PaintDice, true},
+    {"dice", nullptr, true, PaintDice},
     {"dragon", nullptr, true, PaintDragon},
-    {"map", PaintTreasureMap, true},
-    {"scroll", PaintWrittenScroll, false},
-    {"plan", PaintDungeonPlan, false},
+    {"map", nullptr, true, PaintTreasureMap},
+    {"scroll", nullptr, false, PaintWrittenScroll},
+    {"plan", nullptr, false, PaintDungeonPlan},
 };
 
 }  // namespace

@@ -249,6 +249,24 @@ void ShadeCover(RgbPicture& picture, const Cover& cover, int percent) {
             if (const int a = cover.Get(x, y)) picture.Set(x, y, Lit(picture.Get(x, y), 100 - percent * a / kCovered));
 }
 
+void PaintMask(RgbPicture& picture, const Mask& mask, Rgb colour) {
+    PaintMaskWith(picture, mask, [colour](int, int) { return colour; });
+}
+
+void FillRect(RgbPicture& picture, int x1, int y1, int x2, int y2, Rgb colour) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) picture.Set(x, y, colour);
+}
+
+void Stamp(RgbPicture& picture, std::initializer_list<const char*> rows, int x, int y, Rgb colour) {
+    int row = 0;
+    for (const char* line : rows) {
+        for (int column = 0; line[column]; ++column)
+            if (line[column] == '#') picture.Set(x + column, y + row, colour);
+        ++row;
+    }
+}
+
 bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, IndexedImage& out) {
     // The palette without repeats, in the order the scene gave it.
     std::vector<uint32_t> palette;

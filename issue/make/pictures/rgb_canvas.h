@@ -130,6 +130,17 @@ void FilterAll(RgbPicture& picture, Filter filter) {
         for (int x = 0; x < picture.width; ++x) picture.Set(x, y, filter(x, y, picture.Get(x, y)));
 }
 
+// Crisp masks on the true-colour canvas, as on the pixel canvas.
+template <typename ColourAt>
+void PaintMaskWith(RgbPicture& picture, const Mask& mask, ColourAt colour) {
+    for (int y = 0; y < mask.height && y < picture.height; ++y)
+        for (int x = 0; x < mask.width && x < picture.width; ++x)
+            if (mask.bits[static_cast<std::size_t>(y) * mask.width + x]) picture.Set(x, y, colour(x, y));
+}
+void PaintMask(RgbPicture& picture, const Mask& mask, Rgb colour);
+void FillRect(RgbPicture& picture, int x1, int y1, int x2, int y2, Rgb colour);  // inclusive
+void Stamp(RgbPicture& picture, std::initializer_list<const char*> rows, int x, int y, Rgb colour);
+
 // The picture in palette colours: each pixel's nearest palette colour, its error spread
 // onto the pixels right and below (rows alternating direction). Entries below first_colour
 // stay black and unused; palette colours no pixel took are left out. False when the

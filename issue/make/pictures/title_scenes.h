@@ -52,10 +52,10 @@ void CastleShape(Mask& castle, Mask& windows, int x, int ground, int height);
 void PaintDusk(RgbPicture& p, const SceneRecipe& r);
 void PaintStones(RgbPicture& p, const SceneRecipe& r);
 void PaintCorridor(RgbPicture& p, const SceneRecipe& r);
-void PaintDice(PixelPicture& p, const SceneRecipe& r);
+void PaintDice(RgbPicture& p, const SceneRecipe& r);
 void PaintDragon(RgbPicture& p, const SceneRecipe& r);
-void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r);
-void PaintWrittenScroll(PixelPicture& p, const SceneRecipe& r);
-void PaintDungeonPlan(PixelPicture& p, const SceneRecipe& r);
+void PaintTreasureMap(RgbPicture& p, const SceneRecipe& r);
+void PaintWrittenScroll(RgbPicture& p, const SceneRecipe& r);
+void PaintDungeonPlan(RgbPicture& p, const SceneRecipe& r);
 
 }  // namespace art
