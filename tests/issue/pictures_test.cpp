@@ -160,6 +160,35 @@ TEST(IssuePicturesTest, ArticlePicturesUseMostOfTheirColours) {
     }
 }
 
+// The full-screen scenes are painted in smooth ramps (150-250 colours for the title pictures)
+// and their gradients are error-diffused: where neighbouring pixels differ, the pattern does not
+// repeat every four pixels as an ordered dither's does.
+TEST(IssuePicturesTest, FullScreenPicturesUseSmoothRampsWithoutADitherGrid) {
+    const std::vector<PictureSource> all = IssuePictures();
+    for (const char* name : {"AAA6.PCX", "TN15.PCX", "TN15_3.PCX", "PROBA3.PCX", "AAA7.PCX", "C1.PCX", "SCROLL2.PCX", "SCROLL3.PCX"}) {
+        const PictureSource* p = Find(all, name);
+        ASSERT_NE(p, nullptr) << name;
+        const IndexedImage image = Paint(*p);
+        const std::set<uint8_t> colours(image.pixels.begin(), image.pixels.end());
+        EXPECT_FALSE(colours.contains(0)) << name;
+        if (std::string_view(name).starts_with("SCROLL") || std::string_view(name) == "C1.PCX") {
+            EXPECT_GE(colours.size(), 60u) << name;
+        } else {
+            EXPECT_GE(colours.size(), 150u) << name;
+            EXPECT_LE(colours.size(), 250u) << name;
+        }
+        const auto at = [&](uint32_t x, uint32_t y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; };
+        int mixed = 0, repeating = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x + 8 < image.width; ++x) {
+                if (at(x, y) == at(x + 1, y)) continue;
+                ++mixed;
+                repeating += at(x, y) == at(x + 4, y) && at(x, y) == at(x + 8, y);
+            }
+        EXPECT_LT(repeating * 10, mixed * 6) << name << ": " << repeating << " of " << mixed;
+    }
+}
+
 TEST(IssuePicturesTest, EverySceneIsUsedByTheIssue) {
     std::set<std::string> used;
     for (const PictureSource& p : IssuePictures()) used.insert(p.recipe.scene);
