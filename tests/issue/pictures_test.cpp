@@ -185,7 +185,7 @@ TEST(IssuePicturesTest, FullScreenPicturesUseSmoothRampsWithoutADitherGrid) {
                 ++mixed;
                 repeating += at(x, y) == at(x + 4, y) && at(x, y) == at(x + 8, y);
             }
-        EXPECT_LT(repeating * 10, mixed * 6) << name << ": " << repeating << " of " << mixed;
+        EXPECT_LT(repeating * 10, mixed * 3) << name << ": " << repeating << " of " << mixed;
     }
 }
 
