@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "issue/make/pictures/pixel_parts.h"
@@ -135,11 +136,20 @@ void PaintDragon(RgbPicture& p, const SceneRecipe& r) {
     Cover head = Union(CoverSmooth16(w, h, skull), CoverSmooth16(w, h, jaw));
     head = Union(Union(head, CoverSwept16(w, h, horn_a)), CoverSwept16(w, h, horn_b));
     // Legs tucked under in flight: the near hind leg with its thigh and claws, the forelegs bent.
-    const Knot hind[] = {{P(144), P(108), 96}, {P(134), P(124), 54}, {P(148), P(134), 28}, {P(160), P(138), 14}};
-    const Knot hind_far[] = {{P(154), P(110), 60}, {P(152), P(126), 36}, {P(166), P(132), 16}};
-    const Knot fore[] = {{P(190), P(104), 72}, {P(196), P(116), 44}, {P(206), P(118), 24}, {P(212), P(116), 10}};
-    const Knot fore_far[] = {{P(200), P(98), 50}, {P(208), P(108), 30}, {P(216), P(108), 12}};
+    // The near haunch, a heavy thigh under the hip; the shin and the foot folded back under it.
+    // In flight the hind legs trail back along the tail, the forelegs are drawn up.
+    const Knot hind[] = {{P(144), P(112), 96}, {P(138), P(126), 60}, {P(124), P(133), 40}, {P(112), P(136), 20}};
+    const Knot hind_far[] = {{P(156), P(110), 70}, {P(154), P(124), 44}, {P(142), P(130), 28}, {P(132), P(133), 14}};
+    const Knot fore[] = {{P(190), P(104), 76}, {P(188), P(118), 50}, {P(198), P(124), 32}, {P(206), P(124), 16}};
+    const Knot fore_far[] = {{P(200), P(98), 54}, {P(204), P(110), 34}, {P(214), P(112), 14}};
     Cover legs = Union(CoverSwept16(w, h, hind), CoverSwept16(w, h, fore));
+    legs = Union(legs, CoverEllipse16(w, h, P(146), P(110), P(14), P(10)));
+    // Claws: three short hooks on each foot.
+    for (const auto& [fx, fy, dir] : {std::tuple{112, 136, -1}, std::tuple{206, 124, 1}})
+        for (int k = 0; k < 3; ++k) {
+            const Knot claw[] = {{P(fx), P(fy), 12}, {P(fx + 4 * dir), P(fy + k - 1), 7}, {P(fx + 6 * dir), P(fy + k + 2), 2}};
+            legs = Union(legs, CoverSwept16(w, h, claw));
+        }
     const Cover far_legs = Union(CoverSwept16(w, h, hind_far), CoverSwept16(w, h, fore_far));
     // The tail's spade and the spines along the back.
     const XY spade[] = {{P(26), P(66)}, {P(12), P(52)}, {P(26), P(56)}, {P(22), P(44)}, {P(32), P(58)}};
@@ -185,6 +195,8 @@ void PaintDragon(RgbPicture& p, const SceneRecipe& r) {
     // shadow, every edge that faces the sun lit.
     PaintCover(p, body, [&](int x, int y) {
         int level = kLevel + (Fractal(x * 2, y * 3, 6, 2, r.seed + 5) - 128) / 12;
+        // The belly and the undersides take a little warm light thrown up from the sky below.
+        if (body.Get(x, y + 2) < kCovered) level += kLevel / 2 + (kCovered - body.Get(x, y + 2)) * kLevel / kCovered;
         if ((x / 3 + y / 2) % 3 == 0 && (Hash(x / 3, y / 2, r.seed) & 1)) level += 4;
         return hide.At(level);
     });
