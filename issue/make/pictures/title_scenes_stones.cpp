@@ -61,6 +61,7 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
     const Shades grass = p.AddRamp({0x0E200C, 0x1C3812, 0x2E5418, 0x46701E, 0x648C26, 0x86A834, 0xB4C450, 0xDCDC7A}, 46);
     const Shades stone = p.AddRamp({0x16161A, 0x2A2A2E, 0x44423E, 0x625E54, 0x86806E, 0xAAA28A, 0xD2C8AA, 0xF2E8C8}, 40);
     const Shades lichen = p.AddRamp({0x4A5220, 0x7A8030, 0xA8A848, 0xD0C86A}, 10);
+    const Shades earth = p.AddRamp({0x2A1E12, 0x4A3620, 0x6E5434, 0x947650, 0xBCA07A}, 14);
     const GoldRamps gold = AddGoldRamps(p, 0x10243C, 20);
 
     // The sky: deep blue overhead, paler and warmer towards the sun and the horizon.
@@ -71,10 +72,10 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
         level += LightAt(x, y, kSunX, kSunY, 90, 2 * kLevel);
         return sky.At(level);
     });
-    PaintCover(p, CoverEllipse16(w, h, P(kSunX), P(kSunY), P(13), P(13)), [&](int, int) { return sky[6]; });
-    PaintCover(p, Softened(CoverEllipse16(w, h, P(kSunX), P(kSunY), P(20), P(20)), 3), [&](int x, int y) {
-        return Mix(p.Get(x, y), sky[6], 120);
+    PaintCover(p, Softened(CoverEllipse16(w, h, P(kSunX), P(kSunY), P(30), P(30)), 6), [&](int x, int y) {
+        return Mix(p.Get(x, y), sky[6], 150);
     });
+    PaintCover(p, CoverEllipse16(w, h, P(kSunX), P(kSunY), P(13), P(13)), [&](int, int) { return cloud[5]; });
     // Heaped clouds, lit on their left, grey where they turn from the sun, thin at their edges.
     for (int y = 100; y < 236; ++y)
         for (int x = 0; x < w; ++x) {
@@ -146,6 +147,12 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
         stones.push_back({x, foot, half, height, lean});
     }
     std::sort(stones.begin(), stones.end(), [](const Stone& a, const Stone& b) { return a.foot < b.foot || (a.foot == b.foot && a.x < b.x); });
+    // The two farthest stand upright and level, to carry the lintel.
+    const int lintel_top = std::min(stones[0].foot - stones[0].height, stones[1].foot - stones[1].height) - 4;
+    for (Stone* s : {&stones[0], &stones[1]}) {
+        s->height = s->foot - lintel_top;
+        s->lean = 0;
+    }
 
     // Shadows: each stone's outline thrown to the right along the ground, longer than it is tall.
     Cover shadow(w, h);
@@ -177,6 +184,18 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
         return Mix(here, Lit(here, 86), 128 + (Fractal(x, y * 3, 30, 2, r.seed + 8) - 128));
     });
 
+    // A footpath climbing to the ring, narrowing with the distance, grass creeping over its edges.
+    const Knot path[] = {{P(250), P(406), P(28)}, {P(232), P(384), P(18)}, {P(286), P(362), P(12)}, {P(350), P(346), P(8)}, {P(392), P(336), P(6)}};
+    const Cover track = CoverSwept16(w, h, path);
+    PaintCover(p, track, [&](int x, int y) {
+        const Rgb here = p.Get(x, y);
+        const int edge = track.Get(x - 3, y) + track.Get(x + 3, y) + track.Get(x, y - 2) + track.Get(x, y + 2);
+        if (edge < 4 * kCovered && Fractal(x * 2, y * 3, 10, 2, r.seed + 50) < 150) return here;
+        int level = 3 * kLevel + (Fractal(x * 3, y * 2, 8, 3, r.seed + 51) - 128) / 5 + (y - 330) / 12;
+        level -= shadow.Get(x, y) * 2 * kLevel / kCovered;
+        if (Hash(x, y, r.seed + 52) % 17 == 0) level += kLevel;  // a pebble
+        return earth.At(level);
+    });
     // The stones, far ones first: the face turned to the sun lit, the other in shade, lichen
     // on the lit side, a dark seam where they meet the grass.
     const auto paint_stone = [&](const Stone& s, uint32_t seed) {
@@ -218,12 +237,43 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
         }
     }
     // Boulders and tufts in the foreground, their shadows too.
-    const Stone fallen{150, 372, 46, 22, 8};
-    {
-        std::vector<XY> cast;
-        for (const XY& c : StoneOutline(fallen, r.seed + 40)) cast.push_back({c.x + (P(fallen.foot) - c.y) * 3 / 2, P(fallen.foot) + (P(fallen.foot) - c.y) / 4 + P(1)});
-        ShadeCover(p, Softened(CoverPolygon16(w, h, cast), 1), 45);
-        paint_stone(fallen, r.seed + 40);
+    // Boulders: rounded, lit on their upper left, their shadows thrown to the right.
+    const struct {
+        int x, y, rx, ry;
+    } boulders[] = {{100, 384, 40, 30}, {152, 392, 16, 12}, {588, 390, 30, 22}};
+    for (const auto& b : boulders) {
+        std::vector<XY> outline;
+        for (int i = 0; i < 12; ++i) {
+            static constexpr int kCos[12] = {256, 222, 128, 0, -128, -222, -256, -222, -128, 0, 128, 222};
+            const int bump = 100 + static_cast<int>(Hash(i, b.x, r.seed + 60) % 18) - 9;
+            const int dy = kCos[(i + 9) % 12] * b.ry * bump / 25600;
+            outline.push_back({P(b.x) + kCos[i] * b.rx * bump / 1600, P(b.y) + (dy > 0 ? dy / 3 : dy) * 16});
+        }
+        const Cover c = CoverSmooth16(w, h, outline);
+        ShadeCover(p, Softened(Shifted(c, b.rx / 2, b.ry / 3), 2), 40);
+        PaintCover(p, c, [&](int x, int y) {
+            const int u = (x - b.x) * 256 / b.rx, v = (y - b.y) * 256 / b.ry;
+            int level = 4 * kLevel - (u + v) * 3 * kLevel / 512 + (Fractal(x * 2, y * 2, 6, 3, r.seed + 61) - 128) / 5;
+            if (v > 100) level -= (v - 100) * kLevel / 100;
+            const int moss = Fractal(x, y, 6, 2, r.seed + 62);
+            if (moss > 176 && u + v < 0) return lichen.At((moss - 176) / 2);
+            return stone.At(level);
+        });
+    }
+    // Flowers in the foreground grass, in small clusters.
+    for (int i = 0; i < 34; ++i) {
+        const int cx = dice.Between(0, w - 1);
+        const int cy = dice.Between(344, h - 6);
+        const int kind = dice.Between(0, 2);
+        for (int k = 0; k < 6; ++k) {
+            const int x = cx + static_cast<int>(Hash(i, k, r.seed + 70) % 13) - 6;
+            const int y = cy + static_cast<int>(Hash(k, i, r.seed + 71) % 7) - 3;
+            if (track.Get(x, y) > 0 || y < crest(x) + 20) continue;
+            const Rgb petal = kind == 0 ? cloud[5] : kind == 1 ? lichen[3] : Mix(cloud[5], FromHex(0xC070C0), 160);
+            p.Blend(x, y, petal, 230);
+            p.Blend(x + 1, y, petal, 110);
+            p.Blend(x, y + 1, grass[1], 120);
+        }
     }
     for (int i = 0; i < 260; ++i) {
         const int x = dice.Between(0, w - 1);
