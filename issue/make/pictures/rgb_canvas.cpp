@@ -279,12 +279,23 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
     std::vector<Entry> entries;
     for (uint32_t c : palette)
         entries.push_back({static_cast<int>(c >> 16) * 16, static_cast<int>((c >> 8) & 255) * 16, static_cast<int>(c & 255) * 16});
-    const auto nearest = [&](int r, int g, int b) {
+    const auto distance = [](const Entry& e, int r, int g, int b) {
+        const int64_t dr = r - e.r, dg = g - e.g, db = b - e.b;
+        return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+    };
+    // The nearest entry to (r, g, b) among those not much farther from the pixel's own colour
+    // than its nearest one: the error carried in from an edge dithers within the pixel's
+    // material instead of dropping a stray colour of another one into it.
+    constexpr int64_t kNear = 3 * 12 * 12 * 256;  // about 12 steps of 255 in each channel
+    const auto nearest = [&](Rgb own, int r, int g, int b) {
+        int64_t own_best = INT64_MAX;
+        for (const Entry& e : entries) own_best = std::min(own_best, distance(e, own.r, own.g, own.b));
+        const int64_t allowed = std::max(own_best * 4, kNear);
         int best = 0;
         int64_t best_d = INT64_MAX;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const int64_t dr = r - entries[i].r, dg = g - entries[i].g, db = b - entries[i].b;
-            const int64_t d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (distance(entries[i], own.r, own.g, own.b) > allowed) continue;
+            const int64_t d = distance(entries[i], r, g, b);
             if (d < best_d) {
                 best_d = d;
                 best = static_cast<int>(i);
@@ -296,7 +307,7 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
     std::vector<int> chosen(static_cast<std::size_t>(w) * h);
     // Errors carried to this row and the next, two pixels of margin on each side.
     std::vector<Entry> here(static_cast<std::size_t>(w) + 2), below(static_cast<std::size_t>(w) + 2);
-    constexpr int kMaxError = 40 * 16;  // an edge's error is not smeared far across the next surface
+    constexpr int kMaxError = 24 * 16;  // an edge's error is not smeared far across the next surface
     for (int y = 0; y < h; ++y) {
         std::fill(below.begin(), below.end(), Entry{0, 0, 0});
         const bool left_to_right = y % 2 == 0;
@@ -308,7 +319,7 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
             const int r = std::clamp(p.r + std::clamp(e.r, -kMaxError, kMaxError), 0, kFull);
             const int g = std::clamp(p.g + std::clamp(e.g, -kMaxError, kMaxError), 0, kFull);
             const int b = std::clamp(p.b + std::clamp(e.b, -kMaxError, kMaxError), 0, kFull);
-            const int k = nearest(r, g, b);
+            const int k = nearest(p, r, g, b);
             chosen[static_cast<std::size_t>(y) * w + x] = k;
             const int er = r - entries[static_cast<std::size_t>(k)].r, eg = g - entries[static_cast<std::size_t>(k)].g,
                       eb = b - entries[static_cast<std::size_t>(k)].b;

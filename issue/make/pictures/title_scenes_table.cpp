@@ -31,7 +31,7 @@ void Digit3x5(RgbPicture& p, int digit, int x, int y, Rgb ink) {
 void PaintDice(RgbPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const Rgb ink = p.AddColour(0x0C0604);
-    const Shades wood = p.AddRamp({0x120806, 0x241008, 0x3A1C0C, 0x542A12, 0x70401A, 0x8E5826}, 24);
+    const Shades wood = p.AddRamp({0x120806, 0x241008, 0x3A1C0C, 0x542A12, 0x70401A, 0x8E5826}, 40);
     const Shades paper = p.AddRamp({0x6A5E4A, 0x9E9076, 0xCABC9C, 0xE8DCBC, 0xFAF2DC}, 20);
     const Shades red = p.AddRamp({0x2A0406, 0x54080C, 0x861218, 0xB42026, 0xDC4438, 0xFF8A70}, 24);
     const Shades ivory = p.AddRamp({0x4A4032, 0x7E705A, 0xB0A286, 0xD8CCAE, 0xF4ECD4, 0xFFFFF4}, 24);
@@ -131,6 +131,8 @@ void PaintDice(RgbPicture& p, const SceneRecipe& r) {
         {hex[4], hex[5], tri[2], 2 * kLevel + 8}, {hex[5], tri[0], tri[2], 3 * kLevel + 8},
         {hex[5], hex[0], tri[0], 4 * kLevel},     {tri[0], tri[1], tri[2], 4 * kLevel - 4},
     };
+    // The whole die first, so that the faces' blended edges meet red and not the table.
+    PaintCover(p, CoverPolygon(w, h, hex), [&](int, int) { return red.At(2 * kLevel); });
     for (const auto& f : faces) {
         const XY corners[] = {f.a, f.b, f.c};
         PaintCover(p, CoverPolygon(w, h, corners), [&](int x, int y) { return red.At(f.level - Distance(x - cx + 12, y - cy + 16) / 6); });
@@ -158,6 +160,8 @@ void PaintDice(RgbPicture& p, const SceneRecipe& r) {
     FillPolygon(top_face, top);
     FillPolygon(left_face, left);
     FillPolygon(right_face, right);
+    const XY outline6[] = {{bx, by - s}, {bx + s, by - s - s / 2}, {bx + 2 * s, by - s}, {bx + 2 * s, by}, {bx + s, by + s / 2}, {bx, by}};
+    PaintCover(p, CoverPolygon(w, h, outline6), [&](int, int) { return ivory.At(2 * kLevel); });
     PaintCover(p, CoverPolygon(w, h, left), [&](int x, int y) { return ivory.At(3 * kLevel + 4 - (y - by + s) / 3 - (x - bx) / 3); });
     PaintCover(p, CoverPolygon(w, h, right), [&](int x, int y) { return ivory.At(2 * kLevel - (y - by + s) / 4 - (x - bx - s) / 4); });
     PaintCover(p, CoverPolygon(w, h, top), [&](int x, int y) { return ivory.At(5 * kLevel - (x - bx) / 4 - (y - by + s + s / 2) / 3); });
@@ -181,6 +185,8 @@ void PaintDice(RgbPicture& p, const SceneRecipe& r) {
     Polygon(d4_left_face, {d4_apex, d4_front, d4_left});
     Polygon(d4_right_face, {d4_apex, d4_right, d4_front});
     const XY d4_lit[] = {d4_apex, d4_front, d4_left}, d4_shade[] = {d4_apex, d4_right, d4_front};
+    const XY d4_outline[] = {d4_apex, d4_right, d4_front, d4_left};
+    PaintCover(p, CoverPolygon(w, h, d4_outline), [&](int, int) { return green.At(2 * kLevel); });
     PaintCover(p, CoverPolygon(w, h, d4_lit), [&](int x, int y) { return green.At(3 * kLevel + kLevel / 2 - (y - 150) / 4 - (x - 154) / 6); });
     PaintCover(p, CoverPolygon(w, h, d4_shade), [&](int x, int y) { return green.At(kLevel + 8 - (y - 150) / 6 + (x - 168) / 8); });
     Mask d4_edge(w, h);
