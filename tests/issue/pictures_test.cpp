@@ -103,14 +103,14 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0x11122b88},
-    {"TN15.PCX", 0xb547a201},
-    {"TN15_3.PCX", 0xa931a562},
-    {"PROBA3.PCX", 0xe32163c1},
-    {"AAA7.PCX", 0xb9b479d0},
-    {"C1.PCX", 0x45a40696},
-    {"SCROLL2.PCX", 0x38e756a6},
-    {"SCROLL3.PCX", 0x6a8f5fe6},
+    {"AAA6.PCX", 0x73f9905b},
+    {"TN15.PCX", 0xb03a8129},
+    {"TN15_3.PCX", 0x22bf7c92},
+    {"PROBA3.PCX", 0x0eecec3d},
+    {"AAA7.PCX", 0x876ffac2},
+    {"C1.PCX", 0xe40bc0d1},
+    {"SCROLL2.PCX", 0x9b13ed51},
+    {"SCROLL3.PCX", 0xd4df1c36},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
     {"3.PCX", 0xa0494533},
