@@ -103,14 +103,14 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0x73f9905b},
-    {"TN15.PCX", 0xb03a8129},
-    {"TN15_3.PCX", 0x22bf7c92},
-    {"PROBA3.PCX", 0x0eecec3d},
-    {"AAA7.PCX", 0x876ffac2},
-    {"C1.PCX", 0xe40bc0d1},
-    {"SCROLL2.PCX", 0x9b13ed51},
-    {"SCROLL3.PCX", 0xd4df1c36},
+    {"AAA6.PCX", 0x632a91ad},
+    {"TN15.PCX", 0xe08ec8d6},
+    {"TN15_3.PCX", 0x54cad627},
+    {"PROBA3.PCX", 0x18749b40},
+    {"AAA7.PCX", 0x2dd64427},
+    {"C1.PCX", 0x050edf7b},
+    {"SCROLL2.PCX", 0x5d242e26},
+    {"SCROLL3.PCX", 0xaa53c482},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
     {"3.PCX", 0xa0494533},

@@ -284,13 +284,21 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
         return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
     };
     // The nearest entry to (r, g, b) among those not much farther from the pixel's own colour
-    // than its nearest one: the error carried in from an edge dithers within the pixel's
-    // material instead of dropping a stray colour of another one into it.
+    // than the two entries nearest to it: the error carried in from an edge dithers within the
+    // pixel's material instead of dropping a stray colour of another one into it.
     constexpr int64_t kNear = 3 * 12 * 12 * 256;  // about 12 steps of 255 in each channel
     const auto nearest = [&](Rgb own, int r, int g, int b) {
-        int64_t own_best = INT64_MAX;
-        for (const Entry& e : entries) own_best = std::min(own_best, distance(e, own.r, own.g, own.b));
-        const int64_t allowed = std::max(own_best * 4, kNear);
+        int64_t first = INT64_MAX, second = INT64_MAX;
+        for (const Entry& e : entries) {
+            const int64_t d = distance(e, own.r, own.g, own.b);
+            if (d < first) {
+                second = first;
+                first = d;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+        const int64_t allowed = std::max(second == INT64_MAX ? first : second * 2, kNear);
         int best = 0;
         int64_t best_d = INT64_MAX;
         for (std::size_t i = 0; i < entries.size(); ++i) {
