@@ -43,65 +43,76 @@ void PaintCorridor(RgbPicture& p, const SceneRecipe& r) {
     const Shades iron = p.AddRamp({0x0C0A0A, 0x2A2424, 0x4A4040, 0x7A6A5A}, 10);
     const GoldRamps gold = AddGoldRamps(p, 0x060406, 22);
 
+    // What the eye sees through one point of pixel (x, y): (dx, dy) is the point's offset from
+    // the vanishing point in 1/kSub pixels (y up).
+    const auto look = [&](int x, int y, int64_t dx2, int64_t dy2) {
+        int64_t z = kEnd;
+        int surface = 0;  // 0 end wall, 1 side wall, 2 floor, 3 ceiling
+        const auto hit = [&](int64_t zz, int s) {
+            if (zz > 0 && zz < z) {
+                z = zz;
+                surface = s;
+            }
+        };
+        if (dx2 != 0) hit(kSub * kHalfWidth * kFocal / std::abs(dx2), 1);
+        if (dy2 < 0) hit(kSub * kFloor * kFocal / -dy2, 2);
+        if (dy2 > 0) hit(kSub * kCeiling * kFocal / dy2, 3);
+        const int64_t wx = dx2 * z / (kSub * kFocal), wy = dy2 * z / (kSub * kFocal);
+        // Stone blocks, their mortar fading out with distance where it would only flicker.
+        int texture = 0;  // in sixteenths of a step, around 0
+        bool joint = false;
+        const int far = static_cast<int>(z / 120);
+        switch (surface) {
+            case 1: {
+                const int course = static_cast<int>((kCeiling - wy) / 28), along = static_cast<int>((z + (course % 2) * 30) / 60);
+                joint = z < 900 && ((kCeiling - wy) % 28 < 3 || (z + (course % 2) * 30) % 60 < 2 + z / 250);
+                texture = static_cast<int>(Hash(course, along + (wx < 0 ? 1000 : 0), r.seed) % 24) - 12;
+                break;
+            }
+            case 2: {
+                const int row = static_cast<int>(z / 70), column = static_cast<int>((wx + 1000 + (row % 2) * 40) / 80);
+                joint = z < 1000 && (z % 70 < 3 + z / 300 || (wx + 1000 + (row % 2) * 40) % 80 < 3);
+                texture = static_cast<int>(Hash(row, column, r.seed + 1) % 20) - 10;
+                break;
+            }
+            case 3:
+                texture = z % 180 < 24 ? -3 * kLevel : -2 * kLevel;  // beams across the vault
+                break;
+            default: {
+                const int course = static_cast<int>((kCeiling - wy) / 28);
+                joint = (kCeiling - wy) % 28 < 3 || (wx + 1000 + (course % 2) * 30) % 60 < 3;
+                texture = static_cast<int>(Hash(course, static_cast<int>((wx + 1000) / 60), r.seed + 2) % 20) - 10;
+            }
+        }
+        texture += (Fractal(x, y, 6, 2, r.seed + 3) - 128) / 7;
+        int level = TorchLight(wx, wy, z) + texture - far * 3;
+        if (joint) level = level / 3;
+        // The doorway, and the daylight it throws onto the flagstones and the walls near it.
+        const int64_t door_half = 46, door_top = 70;
+        const bool door = surface == 0 && std::abs(wx) < door_half && wy < door_top + (door_half * door_half - wx * wx) / 60 && wy > -kFloor;
+        if (door) {
+            const int bright = static_cast<int>(5 * kLevel + (wy + kFloor) / 16 - std::abs(wx) / 8);
+            return cold.At(bright);
+        }
+        const int64_t to_door = (kEnd - z) * (kEnd - z) / 64 + wx * wx / 4 + (wy + 40) * (wy + 40) / 8;
+        const int daylight = static_cast<int>(5 * kLevel * 900 / (900 + to_door));
+        // Where daylight and torchlight meet, the two lights mix.
+        const Rgb warm = stone.At(level);
+        const int day = std::clamp((daylight - kLevel) * 256 / std::max(1, daylight + level), 0, 256);
+        return day > 0 ? Mix(warm, cold.At(daylight + texture - (joint ? kLevel : 0)), day) : warm;
+    };
+    // Four looks a pixel, so that the joints and the doorway's edge blend.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Doubled offsets from the vanishing point: pixel centres.
-            const int64_t dx2 = 2 * (x - kVanishX) + 1, dy2 = 2 * (kVanishY - y) - 1;
-            int64_t z = kEnd;
-            int surface = 0;  // 0 end wall, 1 side wall, 2 floor, 3 ceiling
-            const auto hit = [&](int64_t zz, int s) {
-                if (zz > 0 && zz < z) {
-                    z = zz;
-                    surface = s;
+            int sr = 0, sg = 0, sb = 0;
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const Rgb c = look(x, y, kSub * (x - kVanishX) + 1 + 2 * i, kSub * (kVanishY - y) - 1 - 2 * j);
+                    sr += c.r;
+                    sg += c.g;
+                    sb += c.b;
                 }
-            };
-            if (dx2 != 0) hit(2 * kHalfWidth * kFocal / std::abs(dx2), 1);
-            if (dy2 < 0) hit(2 * kFloor * kFocal / -dy2, 2);
-            if (dy2 > 0) hit(2 * kCeiling * kFocal / dy2, 3);
-            const int64_t wx = dx2 * z / (2 * kFocal), wy = dy2 * z / (2 * kFocal);
-            // Stone blocks, their mortar fading out with distance where it would only flicker.
-            int texture = 0;  // in sixteenths of a step, around 0
-            bool joint = false;
-            const int far = static_cast<int>(z / 120);
-            switch (surface) {
-                case 1: {
-                    const int course = static_cast<int>((kCeiling - wy) / 28), along = static_cast<int>((z + (course % 2) * 30) / 60);
-                    joint = z < 900 && ((kCeiling - wy) % 28 < 3 || (z + (course % 2) * 30) % 60 < 2 + z / 250);
-                    texture = static_cast<int>(Hash(course, along + (wx < 0 ? 1000 : 0), r.seed) % 24) - 12;
-                    break;
-                }
-                case 2: {
-                    const int row = static_cast<int>(z / 70), column = static_cast<int>((wx + 1000 + (row % 2) * 40) / 80);
-                    joint = z < 1000 && (z % 70 < 3 + z / 300 || (wx + 1000 + (row % 2) * 40) % 80 < 3);
-                    texture = static_cast<int>(Hash(row, column, r.seed + 1) % 20) - 10;
-                    break;
-                }
-                case 3:
-                    texture = z % 180 < 24 ? -3 * kLevel : -2 * kLevel;  // beams across the vault
-                    break;
-                default: {
-                    const int course = static_cast<int>((kCeiling - wy) / 28);
-                    joint = (kCeiling - wy) % 28 < 3 || (wx + 1000 + (course % 2) * 30) % 60 < 3;
-                    texture = static_cast<int>(Hash(course, static_cast<int>((wx + 1000) / 60), r.seed + 2) % 20) - 10;
-                }
-            }
-            texture += (Fractal(x, y, 6, 2, r.seed + 3) - 128) / 7;
-            int level = TorchLight(wx, wy, z) + texture - far * 3;
-            if (joint) level = level / 3;
-            // The doorway, and the daylight it throws onto the flagstones and the walls near it.
-            const int64_t door_half = 46, door_top = 70;
-            const bool door = surface == 0 && std::abs(wx) < door_half && wy < door_top + (door_half * door_half - wx * wx) / 60 && wy > -kFloor;
-            if (door) {
-                const int bright = static_cast<int>(5 * kLevel + (wy + kFloor) / 16 - std::abs(wx) / 8);
-                p.Set(x, y, cold.At(bright));
-                continue;
-            }
-            const int64_t to_door = (kEnd - z) * (kEnd - z) / 64 + wx * wx / 4 + (wy + 40) * (wy + 40) / 8;
-            const int daylight = static_cast<int>(5 * kLevel * 900 / (900 + to_door));
-            // Where daylight and torchlight meet, the two lights mix.
-            const Rgb warm = stone.At(level);
-            const int day = std::clamp((daylight - kLevel) * 256 / std::max(1, daylight + level), 0, 256);
-            p.Set(x, y, day > 0 ? Mix(warm, cold.At(daylight + texture - (joint ? kLevel : 0)), day) : warm);
+            p.Set(x, y, Rgb{sr / 4, sg / 4, sb / 4});
         }
     // The torches: an iron bracket on the wall, the flame, and sparks over it.
     Dice dice(r.seed);
