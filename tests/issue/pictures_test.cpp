@@ -104,7 +104,7 @@ constexpr struct {
     uint32_t crc;
 } kPaintedPictures[] = {
     {"AAA6.PCX", 0x632a91ad},
-    {"TN15.PCX", 0x2bbbace1},
+    {"TN15.PCX", 0xddd7b1e9},
     {"TN15_3.PCX", 0x54cad627},
     {"PROBA3.PCX", 0x18749b40},
     {"AAA7.PCX", 0x2dd64427},

@@ -124,13 +124,16 @@ void PaintCorridor(RgbPicture& p, const SceneRecipe& r) {
         FilterAll(p, [&](int x, int y, Rgb c) {
             const int d = Distance(x - holder.x, (y - holder.y + size * 2) * 4 / 5);
             if (d >= reach) return c;
-            const int a = (reach - d) * (reach - d) * 110 / (reach * reach);
-            return Rgb{std::min(kFull, c.r + flame[1].r * a / 256), std::min(kFull, c.g + flame[1].g * a / 400), std::min(kFull, c.b + flame[1].b * a / 600)};
+            // In the stone's own warm hue, so that the lit wall keeps to its ramp.
+            const int a = (reach - d) * (reach - d) * 90 / (reach * reach);
+            return Rgb{std::min(kFull, c.r + stone[8].r * a / 256), std::min(kFull, c.g + stone[8].g * a / 256), std::min(kFull, c.b + stone[8].b * a / 256)};
         });
         const Knot stick[] = {{base.x * 16 + 8, base.y * 16 + 8, std::max(10, size * 5)}, {holder.x * 16 + 8, holder.y * 16 + 8, std::max(14, size * 7)}};
         const Cover bracket = Union(CoverSwept16(w, h, stick),
                                     CoverPolygon(w, h, std::vector<XY>{{holder.x - size / 2 - 1, holder.y - size / 3}, {holder.x + size / 2 + 2, holder.y - size / 3},
                                                                        {holder.x + size / 2 + 1, holder.y + size / 3 + 1}, {holder.x - size / 2, holder.y + size / 3 + 1}}));
+        // The flame above throws the bracket's shadow down the wall under it.
+        ShadeCover(p, Softened(Shifted(bracket, t.x < 0 ? 1 : -1, std::max(2, size / 2)), 1), 55);
         PaintCover(p, bracket, [&](int x, int y) { return iron.At(kLevel + (x - holder.x) * (t.x < 0 ? 4 : -4) + (Hash(x, y, r.seed) % 6)); });
         for (int layer = 0; layer < 4; ++layer) {
             const int half = std::max(1, size * (4 - layer) / 4), tall = size * (7 - layer) / 2;
