@@ -107,7 +107,7 @@ constexpr struct {
     {"TN15.PCX", 0xddd7b1e9},
     {"TN15_3.PCX", 0x54cad627},
     {"PROBA3.PCX", 0x18749b40},
-    {"AAA7.PCX", 0x2dd64427},
+    {"AAA7.PCX", 0x9aa78d6c},
     {"C1.PCX", 0x050edf7b},
     {"SCROLL2.PCX", 0x5d242e26},
     {"SCROLL3.PCX", 0xaa53c482},

@@ -121,12 +121,12 @@ void PaintDragon(RgbPicture& p, const SceneRecipe& r) {
     range(near, 192, 30, 44, 2, kLevel);
 
     // The dragon, facing right, its near wing raised over the sun, the far one behind it.
-    const Wing far_wing{{198, 90}, {200, 60}, {222, 36}, {{282, 30}, {268, 12}, {246, 6}, {228, 14}}, {208, 88}};
-    const Wing near_wing{{186, 92}, {160, 58}, {182, 24}, {{232, 4}, {150, 2}, {108, 18}, {86, 52}}, {140, 102}};
+    const Wing far_wing{{198, 90}, {204, 62}, {222, 38}, {{262, 20}, {246, 6}, {226, 4}}, {206, 90}};
+    const Wing near_wing{{186, 92}, {160, 58}, {182, 24}, {{218, 2}, {150, 2}, {108, 18}, {86, 52}}, {140, 102}};
     // The body from the tail's tip to the nose: knots with the half thickness at each.
     const Knot spine[] = {{P(22), P(62), 8},    {P(44), P(82), 18},   {P(72), P(98), 34},  {P(104), P(108), 60},
-                          {P(134), P(108), 150}, {P(160), P(102), 216}, {P(184), P(96), 230}, {P(202), P(84), 150},
-                          {P(212), P(70), 104},  {P(222), P(60), 86},  {P(234), P(54), 80},  {P(242), P(54), 84}};
+                          {P(134), P(108), 150}, {P(160), P(102), 216}, {P(184), P(96), 230}, {P(202), P(84), 168},
+                          {P(212), P(70), 124},  {P(222), P(60), 100},  {P(234), P(54), 80},  {P(242), P(54), 84}};
     const Cover torso = CoverSwept16(w, h, spine);
     // The head: a wedge of a skull, the jaw a little open, two horns swept back.
     const XY skull[] = {{P(236), P(48)}, {P(248), P(45)}, {P(262), P(50)}, {P(272), P(56)}, {P(268), P(59)}, {P(254), P(60)}, {P(242), P(62)}, {P(236), P(58)}};
