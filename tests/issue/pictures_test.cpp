@@ -108,7 +108,7 @@ constexpr struct {
     {"TN15_3.PCX", 0x54cad627},
     {"PROBA3.PCX", 0x18749b40},
     {"AAA7.PCX", 0x9aa78d6c},
-    {"C1.PCX", 0x050edf7b},
+    {"C1.PCX", 0x6c78d305},
     {"SCROLL2.PCX", 0x5d242e26},
     {"SCROLL3.PCX", 0xaa53c482},
     {"1.PCX", 0xb433e4b4},

@@ -209,7 +209,7 @@ void PaintTreasureMap(RgbPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     const Rgb ink = p.AddColour(0x2A1608);
     const Shades paper = p.AddRamp({0x2A160A, 0x5A3416, 0x8A6030, 0xB48C52, 0xD2B074, 0xE8CE98, 0xF6E4B8}, 28);
-    const Shades sea = p.AddRamp({0x6E8A7E, 0x8EA894, 0xB0C4A8}, 12);
+    const Shades sea = p.AddRamp({0x6E8A7E, 0x8EA894, 0xB0C4A8}, 20);
     const Rgb sea_ink = p.AddColour(0x3A5A5A);
     const Rgb red = p.AddColour(0xA01C12);
     const Rgb green_ink = p.AddColour(0x3A4A1A);
@@ -231,10 +231,17 @@ void PaintTreasureMap(RgbPicture& p, const SceneRecipe& r) {
             int level = 5 * kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 5;
             if (edge < 18) level -= (18 - edge) * 5;
             if (edge < 3) level = 0;
+            const auto height = [&](int hx, int hy) {
+                return Fractal(hx, hy, 72, 4, r.seed) + 40 - Distance((hx - 150) * 3 / 2, (hy - 112) * 2) / 2;
+            };
+            const int here = height(x, y);
             if (!island.Get(x, y) && edge >= 10) {
-                p.Set(x, y, sea.At(kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 6));
+                // Shallows paler towards the coast.
+                p.Set(x, y, sea.At(kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 6 + std::max(0, here - 110)));
                 continue;
             }
+            // The land's relief washed in, lit from the north-west as map painters did.
+            if (island.Get(x, y)) level += std::clamp((height(x - 2, y - 2) - height(x + 2, y + 2)) * 2, -2 * kLevel, 2 * kLevel);
             p.Set(x, y, paper.At(level));
         }
     // The coast in ink with a dotted line offshore, waves scattered on the sea.
