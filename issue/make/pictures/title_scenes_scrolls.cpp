@@ -37,16 +37,14 @@ ScrollInks PaintScroll(RgbPicture& p, const SceneRecipe& r) {
         FillBox(knobs, kRollX2, ry - 1, kRollX2 + 3, ry + 1);
     }
     const Mask all = Joined(Joined(sheet, rolls), knobs);
-    // The shadow falls down and right and softens at its edge: the wood under it goes two
-    // steps darker in its core and one at its rim, its grain still showing.
-    const Mask core = Moved(all, 4, 5);
-    const Mask rim = Without(Grown(Grown(core)), core);
+    // The shadow falls down and right and softens at its edge: the wood under it goes up to two
+    // steps darker, its grain still showing.
+    const Cover shadow = Softened(FromMask(Moved(all, 4, 5)), 2);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int level = WoodLevel(x + 400, y, 13, r.seed) + kLevel;
             level -= Distance(x - w / 2, (y - h / 2) * 2) / 12;  // the lamp is over the middle
-            if (core.Get(x, y)) level -= 2 * kLevel;
-            else if (rim.Get(x, y)) level -= kLevel;
+            level -= shadow.Get(x, y) * 2 * kLevel / kCovered;
             p.Set(x, y, s.wood.At(level));
         }
     PaintMask(p, Rim(all), s.ink);
