@@ -105,7 +105,7 @@ constexpr struct {
 } kPaintedPictures[] = {
     {"AAA6.PCX", 0x632a91ad},
     {"TN15.PCX", 0xddd7b1e9},
-    {"TN15_3.PCX", 0x54cad627},
+    {"TN15_3.PCX", 0xb89bdfc9},
     {"PROBA3.PCX", 0x18749b40},
     {"AAA7.PCX", 0x9aa78d6c},
     {"C1.PCX", 0x6c78d305},

@@ -96,9 +96,16 @@ void PaintStones(RgbPicture& p, const SceneRecipe& r) {
         outline.push_back({P(w), P(h)});
         const Cover c = CoverPolygon16(w, h, outline);
         PaintCover(p, c, [&](int x, int y) {
-            const int top = RidgeRow(x, base, amplitude, cell, r.seed + seed);
+            // The ridge smoothed over a few columns, so that the shading runs down the slopes
+            // instead of in streaks under every notch of the crest.
+            const auto smooth = [&](int cx) {
+                int sum = 0;
+                for (int d = -12; d <= 12; d += 4) sum += RidgeRow(cx + d, base, amplitude, cell, r.seed + seed);
+                return sum / 7;
+            };
+            const int top = smooth(x);
             // Slopes that face the sun are lit: compare the ridge a little to the left.
-            const int slope = std::clamp(RidgeRow(x - 6, base, amplitude, cell, r.seed + seed) - top, -8, 8);
+            const int slope = std::clamp(smooth(x - 6) - top, -8, 8);
             int level = 2 * kLevel - dark + slope * 3 * std::max(0, 30 - (y - top)) / 30 + (y - top) / 5;
             level += (Fractal(x, y, 30, 3, r.seed + seed + 7) - 128) / 10;
             return ramp.At(level);
