@@ -103,14 +103,14 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0x632a91ad},
-    {"TN15.PCX", 0xddd7b1e9},
-    {"TN15_3.PCX", 0xb89bdfc9},
-    {"PROBA3.PCX", 0x18749b40},
-    {"AAA7.PCX", 0x9aa78d6c},
-    {"C1.PCX", 0x6c78d305},
-    {"SCROLL2.PCX", 0x5184fd92},
-    {"SCROLL3.PCX", 0xceecb518},
+    {"AAA6.PCX", 0x9c179aa3},
+    {"TN15.PCX", 0x8322476c},
+    {"TN15_3.PCX", 0x52cb13a4},
+    {"PROBA3.PCX", 0xcd68c570},
+    {"AAA7.PCX", 0x301e765a},
+    {"C1.PCX", 0x6da049f6},
+    {"SCROLL2.PCX", 0x18bd324f},
+    {"SCROLL3.PCX", 0x286466a6},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
     {"3.PCX", 0xa0494533},

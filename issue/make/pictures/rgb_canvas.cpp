@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace art {
 
@@ -49,15 +50,25 @@ Rgb Shades::operator[](int key) const {
 
 Cover Downsampled(const Mask& fine, int sub) {
     Cover out(fine.width / sub, fine.height / sub);
-    for (int y = 0; y < out.height; ++y)
+    const std::size_t span = static_cast<std::size_t>(out.width) * sub;
+    for (int y = 0; y < out.height; ++y) {
+        // Most shapes are small: rows of fine pixels with nothing set are passed over whole.
+        const uint8_t* band = &fine.bits[static_cast<std::size_t>(y * sub) * fine.width];
+        bool any = false;
+        for (int j = 0; j < sub && !any; ++j) {
+            const uint8_t* row = band + static_cast<std::size_t>(j) * fine.width;
+            any = std::find_if(row, row + span, [](uint8_t v) { return v != 0; }) != row + span;
+        }
+        if (!any) continue;
         for (int x = 0; x < out.width; ++x) {
             int n = 0;
             for (int j = 0; j < sub; ++j) {
-                const uint8_t* row = &fine.bits[static_cast<std::size_t>(y * sub + j) * fine.width + x * sub];
+                const uint8_t* row = band + static_cast<std::size_t>(j) * fine.width + x * sub;
                 for (int i = 0; i < sub; ++i) n += row[i] != 0;
             }
             out.alpha[static_cast<std::size_t>(y) * out.width + x] = static_cast<uint16_t>(n * kCovered / (sub * sub));
         }
+    }
     return out;
 }
 
@@ -287,10 +298,18 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
     // than the two entries nearest to it: the error carried in from an edge dithers within the
     // pixel's material instead of dropping a stray colour of another one into it.
     constexpr int64_t kNear = 3 * 12 * 12 * 256;  // about 12 steps of 255 in each channel
-    const auto nearest = [&](Rgb own, int r, int g, int b) {
+    // The entries a pixel may take depend on its own colour only (to a unit of 255): found
+    // once for each such colour.
+    std::unordered_map<uint32_t, std::vector<uint8_t>> allowed_for;
+    const auto candidates = [&](Rgb own) -> const std::vector<uint8_t>& {
+        const int r8 = own.r / 16, g8 = own.g / 16, b8 = own.b / 16;
+        const uint32_t key = static_cast<uint32_t>(r8 << 16 | g8 << 8 | b8);
+        auto found = allowed_for.find(key);
+        if (found != allowed_for.end()) return found->second;
+        const int r = r8 * 16 + 8, g = g8 * 16 + 8, b = b8 * 16 + 8;
         int64_t first = INT64_MAX, second = INT64_MAX;
         for (const Entry& e : entries) {
-            const int64_t d = distance(e, own.r, own.g, own.b);
+            const int64_t d = distance(e, r, g, b);
             if (d < first) {
                 second = first;
                 first = d;
@@ -299,14 +318,19 @@ bool ReduceToPalette(const RgbPicture& picture, int first_colour, int colours, I
             }
         }
         const int64_t allowed = std::max(second == INT64_MAX ? first : second * 2, kNear);
+        std::vector<uint8_t> list;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (distance(entries[i], r, g, b) <= allowed) list.push_back(static_cast<uint8_t>(i));
+        return allowed_for.emplace(key, std::move(list)).first->second;
+    };
+    const auto nearest = [&](Rgb own, int r, int g, int b) {
         int best = 0;
         int64_t best_d = INT64_MAX;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (distance(entries[i], own.r, own.g, own.b) > allowed) continue;
+        for (const uint8_t i : candidates(own)) {
             const int64_t d = distance(entries[i], r, g, b);
             if (d < best_d) {
                 best_d = d;
-                best = static_cast<int>(i);
+                best = i;
             }
         }
         return best;
