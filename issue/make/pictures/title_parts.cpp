@@ -5,53 +5,6 @@
 
 namespace art {
 
-GoldInks AddGoldInks(PixelPicture& p, uint32_t shadow_rgb) {
-    GoldInks inks;
-    inks.gold = p.AddRamp({0x5A2E08, 0x8E5214, 0xC2801E, 0xE8AE34, 0xFFD868, 0xFFF6C8});
-    inks.outline = p.AddColour(0x1C0C04);
-    inks.shadow = p.AddColour(shadow_rgb);
-    return inks;
-}
-
-int GoldTitle(PixelPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
-              const GoldInks& inks, int depth) {
-    const int pad = depth + 2;
-    const Mask ink = PenLettering(text, style, pad);
-    const int x0 = centre_x - ink.width / 2, y0 = top - pad;
-    const int height = std::max(1, ink.height - 2 * pad);
-    const auto place = [&](const Mask& m, uint8_t colour) {
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x)
-                if (m.Get(x, y)) p.Set(x0 + x, y0 + y, colour);
-    };
-    const Mask outline = Grown(ink);
-    for (int d = depth; d >= 1; --d) place(Moved(outline, d, d), inks.shadow);
-    place(outline, inks.outline);
-    for (int y = 0; y < ink.height; ++y)
-        for (int x = 0; x < ink.width; ++x) {
-            if (!ink.Get(x, y)) continue;
-            // Polished metal: light falling from the top, a dark horizon under the middle, the
-            // lower half lit again from below.
-            const int f = (y - pad) * 16 / height;
-            int level = f < 8 ? 5 * kLevel - f * 2 * kLevel / 7
-                      : f < 10 ? kLevel + kLevel / 2
-                               : 3 * kLevel + kLevel / 2 - (f - 10) * 2 * kLevel / 5;
-            if (!ink.Get(x, y - 1) || !ink.Get(x - 1, y - 1)) level += kLevel;
-            if (!ink.Get(x + 1, y + 1)) level -= kLevel;
-            p.Set(x0 + x, y0 + y, Shade(inks.gold, level, x0 + x, y0 + y));
-        }
-    return y0 + ink.height - pad + depth;
-}
-
-void InkText(PixelPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, uint8_t ink) {
-    int row = 0;
-    const Mask m = PenLettering(text, style, 0, &row);
-    const int top = baseline - row;
-    for (int y = 0; y < m.height; ++y)
-        for (int xx = 0; xx < m.width; ++xx)
-            if (m.Get(xx, y)) p.Set(x + xx, top + y, ink);
-}
-
 GoldRamps AddGoldRamps(RgbPicture& p, uint32_t shadow_rgb, int colours) {
     GoldRamps inks;
     inks.gold = p.AddRamp({0x4A2406, 0x8E5214, 0xC2801E, 0xE8AE34, 0xFFD868, 0xFFF6C8}, colours);
@@ -123,32 +76,6 @@ void InkText(RgbPicture& p, std::string_view text, const PenStyle& style, int x,
 }
 
 int TextWidth(std::string_view text, const PenStyle& style) { return PenLettering(text, style).width; }
-
-void SkyBands(PixelPicture& p, Tones tones, int y1, int y2, int top_level, int bottom_level) {
-    const int span = std::max(1, y2 - y1);
-    for (int y = std::max(0, y1); y <= y2 && y < p.height; ++y) {
-        const int level = top_level + (bottom_level - top_level) * (y - y1) / span;
-        for (int x = 0; x < p.width; ++x) p.Set(x, y, Shade(tones, level, x, y));
-    }
-}
-
-void Stars(PixelPicture& p, Dice& dice, int count, int y1, int y2, Tones star) {
-    for (int i = 0; i < count; ++i) {
-        const int x = dice.Between(0, p.width - 1), y = dice.Between(y1, y2);
-        const int kind = dice.Between(0, 15);
-        if (kind == 0) {
-            for (int d = 1; d <= 2; ++d) {
-                p.Set(x - d, y, star[d == 1 ? 1 : 0]);
-                p.Set(x + d, y, star[d == 1 ? 1 : 0]);
-                p.Set(x, y - d, star[d == 1 ? 1 : 0]);
-                p.Set(x, y + d, star[d == 1 ? 1 : 0]);
-            }
-            p.Set(x, y, star[star.steps - 1]);
-        } else {
-            p.Set(x, y, star[kind < 6 ? 0 : kind < 12 ? 1 : star.steps - 1]);
-        }
-    }
-}
 
 int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed) {
     return base - amplitude * Fractal(x, 0, cell, 3, seed) / 255;
