@@ -103,14 +103,14 @@ constexpr struct {
     const char* name;
     uint32_t crc;
 } kPaintedPictures[] = {
-    {"AAA6.PCX", 0x11122b88},
-    {"TN15.PCX", 0xb547a201},
-    {"TN15_3.PCX", 0xa931a562},
-    {"PROBA3.PCX", 0xe32163c1},
-    {"AAA7.PCX", 0xb9b479d0},
-    {"C1.PCX", 0x45a40696},
-    {"SCROLL2.PCX", 0x38e756a6},
-    {"SCROLL3.PCX", 0x6a8f5fe6},
+    {"AAA6.PCX", 0x9c179aa3},
+    {"TN15.PCX", 0x8322476c},
+    {"TN15_3.PCX", 0x52cb13a4},
+    {"PROBA3.PCX", 0xcd68c570},
+    {"AAA7.PCX", 0x301e765a},
+    {"C1.PCX", 0x6da049f6},
+    {"SCROLL2.PCX", 0x18bd324f},
+    {"SCROLL3.PCX", 0x286466a6},
     {"1.PCX", 0xb433e4b4},
     {"2.PCX", 0xf42c64f9},
     {"3.PCX", 0xa0494533},
@@ -157,6 +157,35 @@ TEST(IssuePicturesTest, ArticlePicturesUseMostOfTheirColours) {
         const IndexedImage image = Paint(*p);
         const std::set<uint8_t> used(image.pixels.begin(), image.pixels.end());
         EXPECT_GE(used.size(), 44u) << p->name;
+    }
+}
+
+// The full-screen scenes are painted in smooth ramps (150-250 colours for the title pictures)
+// and their gradients are error-diffused: where neighbouring pixels differ, the pattern does not
+// repeat every four pixels as an ordered dither's does.
+TEST(IssuePicturesTest, FullScreenPicturesUseSmoothRampsWithoutADitherGrid) {
+    const std::vector<PictureSource> all = IssuePictures();
+    for (const char* name : {"AAA6.PCX", "TN15.PCX", "TN15_3.PCX", "PROBA3.PCX", "AAA7.PCX", "C1.PCX", "SCROLL2.PCX", "SCROLL3.PCX"}) {
+        const PictureSource* p = Find(all, name);
+        ASSERT_NE(p, nullptr) << name;
+        const IndexedImage image = Paint(*p);
+        const std::set<uint8_t> colours(image.pixels.begin(), image.pixels.end());
+        EXPECT_FALSE(colours.contains(0)) << name;
+        if (std::string_view(name).starts_with("SCROLL") || std::string_view(name) == "C1.PCX") {
+            EXPECT_GE(colours.size(), 60u) << name;
+        } else {
+            EXPECT_GE(colours.size(), 150u) << name;
+            EXPECT_LE(colours.size(), 250u) << name;
+        }
+        const auto at = [&](uint32_t x, uint32_t y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; };
+        int mixed = 0, repeating = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x + 8 < image.width; ++x) {
+                if (at(x, y) == at(x + 1, y)) continue;
+                ++mixed;
+                repeating += at(x, y) == at(x + 4, y) && at(x, y) == at(x + 8, y);
+            }
+        EXPECT_LT(repeating * 10, mixed * 3) << name << ": " << repeating << " of " << mixed;
     }
 }
 

@@ -89,7 +89,18 @@ bool PaintScene(const SceneRecipe& recipe, int colours, IndexedImage& image, std
         return false;
     }
     // Full-screen pictures keep colour 0 black and unused, as the quantizer does.
-    art::PixelPicture picture(recipe.width, recipe.height, colours == kFullScreenColours ? 1 : 0);
+    const int first_colour = colours == kFullScreenColours ? 1 : 0;
+    if (scene->paint_rgb) {
+        art::RgbPicture picture(recipe.width, recipe.height);
+        scene->paint_rgb(picture, recipe);
+        if (!art::ReduceToPalette(picture, first_colour, colours, image)) {
+            error = "the scene " + recipe.scene + " uses more than the " + std::to_string(colours) +
+                    " colours the picture may have";
+            return false;
+        }
+        return true;
+    }
+    art::PixelPicture picture(recipe.width, recipe.height, first_colour);
     scene->paint_pixels(picture, recipe);
     if (picture.overflow || picture.colours > colours) {
         error = "the scene " + recipe.scene + " uses more than the " + std::to_string(colours) +

@@ -1,13 +1,13 @@
-// The picture painter built into tnpack for the manifest kinds `picture` and `article-picture`: a
-// recipe (`.scene`) names one of the painter's scenes, the picture's size and a seed, and, for
-// the title scenes, the texts they letter. A true-colour scene's picture is quantized like a
-// PNG source.
+// The sample issue's picture painter, wired into make_issue, for the manifest kinds `picture` and
+// `article-picture`: a recipe (`.scene`) names one of the painter's scenes, the picture's size and
+// a seed, and, for the title scenes, the texts they letter. A true-colour scene's picture is
+// reduced to the palette the scene chose, its error diffused.
 //
 // Recipe: one "key value" a line, '#' comments; keys scene, size (WIDTH HEIGHT), seed, and for
 // lettered scenes title and an optional subtitle.
 //
-// `colours` is what the picture may use (kArticlePictureColours or kFullScreenColours): a pixel
-// scene keeps within it or fails, a true-colour scene is quantized to it.
+// `colours` is what the picture may use (kArticlePictureColours or kFullScreenColours): a scene
+// keeps its palette within it or fails.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The scenes the picture painter knows: each fills a picture of the recipe's size, deterministic
 // for a seed. Title scenes letter the recipe's title in the magazine's own hand. A scene paints
-// pixels of its own palette on the pixel canvas; they are stored as painted.
+// either pixels of its own palette on the pixel canvas, stored as painted, or true colour with
+// the palette it chose, reduced to that palette.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "issue/make/pictures/pixel_canvas.h"
+#include "issue/make/pictures/rgb_canvas.h"
 
 struct SceneRecipe {
     std::string scene;
@@ -17,11 +19,13 @@ struct SceneRecipe {
 };
 
 using PaintPixelsFunction = void (*)(art::PixelPicture& picture, const SceneRecipe& recipe);
+using PaintRgbFunction = void (*)(art::RgbPicture& picture, const SceneRecipe& recipe);
 
 struct SceneEntry {
     const char* name;
     PaintPixelsFunction paint_pixels;
     bool lettered;                     // needs title, subtitle and their fonts
+    PaintRgbFunction paint_rgb = nullptr;  // a true-colour scene, when paint_pixels is null
 };
 
 // Title pictures (picture_titles.cpp) and article pictures (picture_article_scenes.cpp).

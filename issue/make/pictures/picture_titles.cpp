@@ -5,16 +5,16 @@ namespace {
 
 using namespace art;
 
-// All of them pixel scenes; the lettered ones need the recipe's title.
+// Pixel scenes and true-colour ones; the lettered ones need the recipe's title.
 constexpr SceneEntry kTitleScenes[] = {
-    {"dusk", PaintDusk, true},
-    {"dungeon", PaintCorridor, true},
-    {"moonlit", PaintMoonlit, true},
-    {"dice", PaintDice, true},
-    {"dragon", PaintDragon, true},
-    {"map", PaintTreasureMap, true},
-    {"scroll", PaintWrittenScroll, false},
-    {"plan", PaintDungeonPlan, false},
+    {"dusk", nullptr, true, PaintDusk},
+    {"dungeon", nullptr, true, PaintCorridor},
+    {"stones", nullptr, true, PaintStones},
+    {"dice", nullptr, true, PaintDice},
+    {"dragon", nullptr, true, PaintDragon},
+    {"map", nullptr, true, PaintTreasureMap},
+    {"scroll", nullptr, false, PaintWrittenScroll},
+    {"plan", nullptr, false, PaintDungeonPlan},
 };
 
 }  // namespace

@@ -5,80 +5,77 @@
 
 namespace art {
 
-GoldInks AddGoldInks(PixelPicture& p, uint32_t shadow_rgb) {
-    GoldInks inks;
-    inks.gold = p.AddRamp({0x5A2E08, 0x8E5214, 0xC2801E, 0xE8AE34, 0xFFD868, 0xFFF6C8});
+GoldRamps AddGoldRamps(RgbPicture& p, uint32_t shadow_rgb, int colours) {
+    GoldRamps inks;
+    inks.gold = p.AddRamp({0x4A2406, 0x8E5214, 0xC2801E, 0xE8AE34, 0xFFD868, 0xFFF6C8}, colours);
     inks.outline = p.AddColour(0x1C0C04);
     inks.shadow = p.AddColour(shadow_rgb);
     return inks;
 }
 
-int GoldTitle(PixelPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
-              const GoldInks& inks, int depth) {
+namespace {
+
+// The lettering drawn kSub times finer, padded to whole pixels; `row` receives the fine row
+// of its baseline.
+Mask FineLettering(std::string_view text, const PenStyle& style, int pad, int* row) {
+    const Mask ink = PenLettering(text, {.scale = style.scale * kSub, .nib = style.nib, .tracking = style.tracking}, pad * kSub, row);
+    Mask out((ink.width + kSub - 1) / kSub * kSub, (ink.height + kSub - 1) / kSub * kSub);
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            if (ink.Get(x, y)) out.Set(x, y);
+    return out;
+}
+
+// A fine mask grown by `fine_pixels` with a roughly round pen.
+Mask Swollen(const Mask& m, int fine_pixels) {
+    Mask out = m;
+    for (int i = 0; i < fine_pixels; ++i) out = i % 2 ? Grown4(out) : Grown(out);
+    return out;
+}
+
+template <typename ColourAt>
+void PlaceCover(RgbPicture& p, const Cover& c, int x0, int y0, ColourAt colour) {
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (const int a = c.Get(x, y)) p.Blend(x0 + x, y0 + y, colour(x0 + x, y0 + y), a);
+}
+
+}  // namespace
+
+int GoldTitle(RgbPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
+              const GoldRamps& inks, int depth) {
     const int pad = depth + 2;
-    const Mask ink = PenLettering(text, style, pad);
+    const Mask fine = FineLettering(text, style, pad, nullptr);
+    const Cover ink = Downsampled(fine);
+    const Cover outline = Downsampled(Swollen(fine, kSub + kSub / 2));
     const int x0 = centre_x - ink.width / 2, y0 = top - pad;
     const int height = std::max(1, ink.height - 2 * pad);
-    const auto place = [&](const Mask& m, uint8_t colour) {
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x)
-                if (m.Get(x, y)) p.Set(x0 + x, y0 + y, colour);
-    };
-    const Mask outline = Grown(ink);
-    for (int d = depth; d >= 1; --d) place(Moved(outline, d, d), inks.shadow);
-    place(outline, inks.outline);
-    for (int y = 0; y < ink.height; ++y)
-        for (int x = 0; x < ink.width; ++x) {
-            if (!ink.Get(x, y)) continue;
-            // Polished metal: light falling from the top, a dark horizon under the middle, the
-            // lower half lit again from below.
-            const int f = (y - pad) * 16 / height;
-            int level = f < 8 ? 5 * kLevel - f * 2 * kLevel / 7
-                      : f < 10 ? kLevel + kLevel / 2
-                               : 3 * kLevel + kLevel / 2 - (f - 10) * 2 * kLevel / 5;
-            if (!ink.Get(x, y - 1) || !ink.Get(x - 1, y - 1)) level += kLevel;
-            if (!ink.Get(x + 1, y + 1)) level -= kLevel;
-            p.Set(x0 + x, y0 + y, Shade(inks.gold, level, x0 + x, y0 + y));
-        }
+    Cover shadow(outline.width, outline.height);
+    for (int d = 1; d <= depth; ++d) shadow = Union(shadow, Shifted(outline, d, d));
+    PlaceCover(p, Softened(shadow, 1), x0, y0, [&](int, int) { return inks.shadow; });
+    PlaceCover(p, outline, x0, y0, [&](int, int) { return inks.outline; });
+    PlaceCover(p, ink, x0, y0, [&](int x, int y) {
+        const int lx = x - x0, ly = y - y0;
+        // Polished metal: light falling from the top, a dark horizon under the middle, the
+        // lower half lit again from below; the upper edges catch the light, the lower ones not.
+        const int f = (ly - pad) * 64 / height;
+        int level = f < 32 ? 5 * kLevel - f * 2 * kLevel / 28
+                  : f < 40 ? kLevel + kLevel / 2 + (f - 32) * kLevel / 16
+                           : 3 * kLevel + kLevel / 2 - (f - 40) * 2 * kLevel / 22;
+        if (ink.Get(lx, ly - 1) < kCovered || ink.Get(lx - 1, ly - 1) < kCovered) level += kLevel;
+        if (ink.Get(lx + 1, ly + 1) < kCovered) level -= kLevel;
+        return inks.gold.At(level);
+    });
     return y0 + ink.height - pad + depth;
 }
 
-void InkText(PixelPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, uint8_t ink) {
+void InkText(RgbPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, Rgb ink) {
     int row = 0;
-    const Mask m = PenLettering(text, style, 0, &row);
-    const int top = baseline - row;
-    for (int y = 0; y < m.height; ++y)
-        for (int xx = 0; xx < m.width; ++xx)
-            if (m.Get(xx, y)) p.Set(x + xx, top + y, ink);
+    const Cover c = Downsampled(FineLettering(text, style, 0, &row));
+    PlaceCover(p, c, x, baseline - row / kSub, [&](int, int) { return ink; });
 }
 
 int TextWidth(std::string_view text, const PenStyle& style) { return PenLettering(text, style).width; }
-
-void SkyBands(PixelPicture& p, Tones tones, int y1, int y2, int top_level, int bottom_level) {
-    const int span = std::max(1, y2 - y1);
-    for (int y = std::max(0, y1); y <= y2 && y < p.height; ++y) {
-        const int level = top_level + (bottom_level - top_level) * (y - y1) / span;
-        for (int x = 0; x < p.width; ++x) p.Set(x, y, Shade(tones, level, x, y));
-    }
-}
-
-void Stars(PixelPicture& p, Dice& dice, int count, int y1, int y2, Tones star) {
-    for (int i = 0; i < count; ++i) {
-        const int x = dice.Between(0, p.width - 1), y = dice.Between(y1, y2);
-        const int kind = dice.Between(0, 15);
-        if (kind == 0) {
-            for (int d = 1; d <= 2; ++d) {
-                p.Set(x - d, y, star[d == 1 ? 1 : 0]);
-                p.Set(x + d, y, star[d == 1 ? 1 : 0]);
-                p.Set(x, y - d, star[d == 1 ? 1 : 0]);
-                p.Set(x, y + d, star[d == 1 ? 1 : 0]);
-            }
-            p.Set(x, y, star[star.steps - 1]);
-        } else {
-            p.Set(x, y, star[kind < 6 ? 0 : kind < 12 ? 1 : star.steps - 1]);
-        }
-    }
-}
 
 int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed) {
     return base - amplitude * Fractal(x, 0, cell, 3, seed) / 255;

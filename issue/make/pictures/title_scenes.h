@@ -1,6 +1,6 @@
-// The full-screen pictures, painted on the pixel canvas: the title pictures of both editions (the
-// magazine's name lettered over a scene of its world) and the two scrolls of the picture series.
-// Grouped in files by subject; the parts they share are here.
+// The full-screen pictures, painted on the true-colour canvas: the title pictures of both editions
+// (the magazine's name lettered over a scene of its world) and the two scrolls of the picture
+// series. Grouped in files by subject; the parts they share are here.
 #pragma once
 
 #include <string_view>
@@ -8,29 +8,27 @@
 #include "issue/make/art/art_calligraphy.h"
 #include "issue/make/pictures/picture_scenes.h"
 #include "issue/make/pictures/pixel_canvas.h"
+#include "issue/make/pictures/rgb_canvas.h"
 
 namespace art {
 
-// Gold lettering: a ramp dark to light, the outline and the shadow under it.
-struct GoldInks {
-    Tones gold;
-    uint8_t outline = 0, shadow = 0;
+// Gold lettering: a ramp dark to light (`colours` palette entries), the outline and the shadow
+// under it.
+struct GoldRamps {
+    Shades gold;
+    Rgb outline, shadow;
 };
-GoldInks AddGoldInks(PixelPicture& p, uint32_t shadow_rgb);
+GoldRamps AddGoldRamps(RgbPicture& p, uint32_t shadow_rgb, int colours = 22);
 
 // The text in the magazine's hand, centred on `centre_x` with its ink's top at `top`, in gold
-// with bands like polished metal, a dark outline and a shadow `depth` pixels down and right.
-// Returns the row under the lettering.
-int GoldTitle(PixelPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
-              const GoldInks& inks, int depth);
+// with bands like polished metal, a dark outline and a soft shadow `depth` pixels down and right,
+// every edge blended into what lies behind it. Returns the row under the lettering.
+int GoldTitle(RgbPicture& p, std::string_view text, const PenStyle& style, int centre_x, int top,
+              const GoldRamps& inks, int depth);
 // The same in one ink, no effects (writing on paper), the letters standing on row `baseline`.
-void InkText(PixelPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, uint8_t ink);
+void InkText(RgbPicture& p, std::string_view text, const PenStyle& style, int x, int baseline, Rgb ink);
 int TextWidth(std::string_view text, const PenStyle& style);
 
-// Sky: `tones` from level `top_level` at row y1 to `bottom_level` at row y2, ordered-dithered.
-void SkyBands(PixelPicture& p, Tones tones, int y1, int y2, int top_level, int bottom_level);
-// Single stars over the rows y1..y2, a few of them bright with four points.
-void Stars(PixelPicture& p, Dice& dice, int count, int y1, int y2, Tones star);
 // The height (row) of a ridge line at column x: base plus rolling noise of `amplitude`.
 int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed);
 
@@ -38,13 +36,13 @@ int RidgeRow(int x, int base, int amplitude, int cell, uint32_t seed);
 // are added to `windows`.
 void CastleShape(Mask& castle, Mask& windows, int x, int ground, int height);
 
-void PaintDusk(PixelPicture& p, const SceneRecipe& r);
-void PaintMoonlit(PixelPicture& p, const SceneRecipe& r);
-void PaintCorridor(PixelPicture& p, const SceneRecipe& r);
-void PaintDice(PixelPicture& p, const SceneRecipe& r);
-void PaintDragon(PixelPicture& p, const SceneRecipe& r);
-void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r);
-void PaintWrittenScroll(PixelPicture& p, const SceneRecipe& r);
-void PaintDungeonPlan(PixelPicture& p, const SceneRecipe& r);
+void PaintDusk(RgbPicture& p, const SceneRecipe& r);
+void PaintStones(RgbPicture& p, const SceneRecipe& r);
+void PaintCorridor(RgbPicture& p, const SceneRecipe& r);
+void PaintDice(RgbPicture& p, const SceneRecipe& r);
+void PaintDragon(RgbPicture& p, const SceneRecipe& r);
+void PaintTreasureMap(RgbPicture& p, const SceneRecipe& r);
+void PaintWrittenScroll(RgbPicture& p, const SceneRecipe& r);
+void PaintDungeonPlan(RgbPicture& p, const SceneRecipe& r);
 
 }  // namespace art

@@ -13,19 +13,19 @@ constexpr int kSheetX1 = 38, kSheetX2 = 281, kSheetY1 = 26, kSheetY2 = 174;
 constexpr int kRollX1 = 30, kRollX2 = 289, kRollHalf = 7;
 
 struct ScrollInks {
-    uint8_t ink = 0;
-    Tones wood, parchment;
+    Rgb ink;
+    Shades wood, parchment;
 };
 
 // The table, the scroll laid open on it and its soft shadow; what is written on it is the
 // caller's.
-ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
+ScrollInks PaintScroll(RgbPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
     ScrollInks s;
     s.ink = p.AddColour(0x140A06);
-    s.wood = p.AddRamp({0x160A06, 0x2A140A, 0x3E2010, 0x562E16, 0x70401E});
-    s.parchment = p.AddRamp({0x5A3C1C, 0x8A6636, 0xB49056, 0xD4B47A, 0xEAD2A0, 0xF8ECCC});
-    const Tones knob = p.AddRamp({0x2A1206, 0x5A2C10, 0x8E4E20, 0xC07C3A});
+    s.wood = p.AddRamp({0x160A06, 0x2A140A, 0x3E2010, 0x562E16, 0x70401E, 0x8A5428}, 26);
+    s.parchment = p.AddRamp({0x5A3C1C, 0x8A6636, 0xB49056, 0xD4B47A, 0xEAD2A0, 0xF8ECCC}, 36);
+    const Shades knob = p.AddRamp({0x2A1206, 0x5A2C10, 0x8E4E20, 0xC07C3A}, 16);
 
     Mask sheet(w, h), rolls(w, h), knobs(w, h);
     FillBox(sheet, kSheetX1, kSheetY1, kSheetX2, kSheetY2);
@@ -37,17 +37,15 @@ ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
         FillBox(knobs, kRollX2, ry - 1, kRollX2 + 3, ry + 1);
     }
     const Mask all = Joined(Joined(sheet, rolls), knobs);
-    // The shadow falls down and right and softens at its edge: the wood under it goes two
-    // steps darker in its core and one at its rim, its grain still showing.
-    const Mask core = Moved(all, 4, 5);
-    const Mask rim = Without(Grown(Grown(core)), core);
+    // The shadow falls down and right and softens at its edge: the wood under it goes up to two
+    // steps darker, its grain still showing.
+    const Cover shadow = Softened(FromMask(Moved(all, 4, 5)), 2);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int level = WoodLevel(x + 400, y, 13, r.seed) + kLevel;
             level -= Distance(x - w / 2, (y - h / 2) * 2) / 12;  // the lamp is over the middle
-            if (core.Get(x, y)) level -= 2 * kLevel;
-            else if (rim.Get(x, y)) level -= kLevel - (Bayer(x, y) > 7 ? 4 : 0);
-            p.Set(x, y, Shade(s.wood, level, x, y));
+            level -= shadow.Get(x, y) * 2 * kLevel / kCovered;
+            p.Set(x, y, s.wood.At(level));
         }
     PaintMask(p, Rim(all), s.ink);
     // The sheet: stains and foxing, browned towards its edges and where it curls into a roll.
@@ -56,7 +54,7 @@ ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
         const int edge = std::min({x - kSheetX1, kSheetX2 - x, (y - kSheetY1 - kRollHalf) * 2, (kSheetY2 - kRollHalf - y) * 2});
         if (edge < 10) level -= (10 - edge) * 3;
         if (Hash(x / 3, y / 3, r.seed + 7) % 211 == 0) level -= kLevel;
-        return Shade(s.parchment, level, x, y);
+        return s.parchment.At(level);
     });
     // The rolls: a cylinder lit from above, its spiral showing at the ends.
     for (int ry : {kSheetY1, kSheetY2}) {
@@ -66,7 +64,7 @@ ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
                 static constexpr int kProfile[] = {1, 2, 3, 4, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0};
                 int level = kProfile[v] * kLevel + (Noise(x, y * 4, 20, r.seed + 2) - 128) / 16;
                 if (x - kRollX1 < 3 || kRollX2 - x < 3) level -= kLevel;
-                p.Set(x, y, Shade(s.parchment, level, x, y));
+                p.Set(x, y, s.parchment.At(level));
             }
         for (int x : {kRollX1, kRollX2}) {
             Mask end(w, h);
@@ -80,7 +78,7 @@ ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
     }
     PaintMaskWith(p, knobs, [&](int x, int y) {
         const int level = 2 * kLevel + (y % 4 == 0 ? -kLevel : 0) - (x + y) % 3 * 2;
-        return Shade(knob, level, x, y);
+        return knob.At(level);
     });
     for (int ry : {kSheetY1, kSheetY2}) {
         p.Set(kRollX1 - 6, ry - 2, knob[3]);
@@ -91,15 +89,15 @@ ScrollInks PaintScroll(PixelPicture& p, const SceneRecipe& r) {
 }
 
 // A red wax seal with a ribbon, pressed with a dragon's head.
-void Seal(PixelPicture& p, int cx, int cy, uint8_t ink) {
-    const Tones wax = p.AddRamp({0x3A0606, 0x6A0E0C, 0x9A1A14, 0xCC3A26, 0xF07A50});
-    const Tones ribbon = p.AddRamp({0x10203A, 0x203C6A, 0x345C9A});
+void Seal(RgbPicture& p, int cx, int cy, Rgb ink) {
+    const Shades wax = p.AddRamp({0x3A0606, 0x6A0E0C, 0x9A1A14, 0xCC3A26, 0xF07A50}, 20);
+    const Shades ribbon = p.AddRamp({0x10203A, 0x203C6A, 0x345C9A}, 12);
     Mask tails(p.width, p.height);
     const XY left[] = {{cx - 4, cy}, {cx - 1, cy + 2}, {cx - 7, cy + 19}, {cx - 10, cy + 15}, {cx - 13, cy + 18}};
     const XY right[] = {{cx + 1, cy + 2}, {cx + 4, cy}, {cx + 13, cy + 17}, {cx + 9, cy + 15}, {cx + 7, cy + 19}};
     FillPolygon(tails, left);
     FillPolygon(tails, right);
-    PaintMaskWith(p, tails, [&](int x, int y) { return Shade(ribbon, 2 * kLevel - (y - cy) * 2 + (x % 3 == 0 ? -6 : 0), x, y); });
+    PaintMaskWith(p, tails, [&](int x, int y) { return ribbon.At(2 * kLevel - (y - cy) * 2 + (x % 3 == 0 ? -6 : 0)); });
     PaintMask(p, Rim(tails), ink);
     Mask blob(p.width, p.height);
     FillDisc(blob, cx, cy, 10, 9);
@@ -109,7 +107,7 @@ void Seal(PixelPicture& p, int cx, int cy, uint8_t ink) {
         const int d = Distance(x - cx, y - cy);
         int level = 3 * kLevel - Distance(x - cx + 4, y - cy + 4) * 3;
         if (d >= 5 && d <= 6) level = (x - cx) + (y - cy) < 0 ? kLevel : 4 * kLevel;  // the pressed ring
-        return Shade(wax, level, x, y);
+        return wax.At(level);
     });
     Stamp(p, {"..##..", ".#####", "##.##.", ".####.", "..##..", ".#.#.."}, cx - 3, cy - 3, wax[0]);
     Stamp(p, {"......", "......", "...#..", "......", "......", "......"}, cx - 3, cy - 3, wax[4]);
@@ -120,12 +118,12 @@ void Seal(PixelPicture& p, int cx, int cy, uint8_t ink) {
 
 // The first scroll of the picture series: a page of the magazine written out by hand, with an
 // illuminated initial, a red heading and the editors' seal.
-void PaintWrittenScroll(PixelPicture& p, const SceneRecipe& r) {
+void PaintWrittenScroll(RgbPicture& p, const SceneRecipe& r) {
     const ScrollInks s = PaintScroll(p, r);
-    const uint8_t brown = p.AddColour(0x3A2010);
-    const uint8_t rubric = p.AddColour(0x9A2014);
-    const Tones lapis = p.AddRamp({0x0C1640, 0x1A2E78, 0x3050B0});
-    const GoldInks gold = AddGoldInks(p, 0x0C1640);
+    const Rgb brown = p.AddColour(0x3A2010);
+    const Rgb rubric = p.AddColour(0x9A2014);
+    const Shades lapis = p.AddRamp({0x0C1640, 0x1A2E78, 0x3050B0}, 12);
+    const GoldRamps gold = AddGoldRamps(p, 0x0C1640);
 
     // The initial: a gold T on a lapis square framed in red, a vine running down from it.
     const int ix = 52, iy = 56, size = 34;
@@ -133,7 +131,7 @@ void PaintWrittenScroll(PixelPicture& p, const SceneRecipe& r) {
     FillBox(square, ix, iy, ix + size - 1, iy + size - 1);
     PaintMaskWith(p, square, [&](int x, int y) {
         const bool dot = (x - ix) % 6 == 3 && (y - iy) % 6 == 3;
-        return dot ? lapis[2] : Shade(lapis, kLevel + 4 - (y - iy) / 4, x, y);
+        return dot ? lapis[2] : lapis.At(kLevel + 4 - (y - iy) / 4);
     });
     PaintMask(p, Rim(square), rubric);
     PaintMask(p, Rim(Grown4(square)), s.ink);
@@ -193,7 +191,7 @@ struct Plan {
 };
 
 // Digits three pixels wide, for the room numbers.
-void SmallDigit(PixelPicture& p, int digit, int x, int y, uint8_t ink) {
+void SmallDigit(RgbPicture& p, int digit, int x, int y, Rgb ink) {
     static constexpr const char* kDigits[][5] = {
         {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
         {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
@@ -208,12 +206,12 @@ void SmallDigit(PixelPicture& p, int digit, int x, int y, uint8_t ink) {
 // The second scroll: the plan of a crypt as a game master draws it, rooms and passages hewn
 // into hatched rock, numbered rooms, doors, a secret door, stairs, pillars, a well, a trap and
 // the sarcophagi, with the compass and the map's title.
-void PaintDungeonPlan(PixelPicture& p, const SceneRecipe& r) {
+void PaintDungeonPlan(RgbPicture& p, const SceneRecipe& r) {
     const ScrollInks s = PaintScroll(p, r);
-    const uint8_t grid = p.AddColour(0xB4A280);
-    const uint8_t red = p.AddColour(0x9A2014);
-    const uint8_t pencil = p.AddColour(0x5A4A3A);
-    const uint8_t floor = p.AddColour(0xF2E4BC);
+    const Rgb grid = p.AddColour(0xB4A280);
+    const Rgb red = p.AddColour(0x9A2014);
+    const Rgb pencil = p.AddColour(0x5A4A3A);
+    const Rgb floor = p.AddColour(0xF2E4BC);
 
     Plan plan;
     const struct {

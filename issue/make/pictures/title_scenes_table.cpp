@@ -13,7 +13,7 @@ void Polygon(Mask& m, std::initializer_list<XY> corners) {
 }
 
 // Digits three pixels wide and five high.
-void Digit3x5(PixelPicture& p, int digit, int x, int y, uint8_t ink) {
+void Digit3x5(RgbPicture& p, int digit, int x, int y, Rgb ink) {
     static constexpr const char* kDigits[][5] = {
         {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"##.", "..#", ".#.", "#..", "###"},
         {"##.", "..#", ".#.", "..#", "##."}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
@@ -28,19 +28,19 @@ void Digit3x5(PixelPicture& p, int digit, int x, int y, uint8_t ink) {
 
 // Dice on the gaming table: a red twenty-sided die with its 20 up, an ivory six-sided one, a
 // green four-sided one and a pencil, on a character sheet half filled in, under the lamp.
-void PaintDice(PixelPicture& p, const SceneRecipe& r) {
+void PaintDice(RgbPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x0C0604);
-    const Tones wood = p.AddRamp({0x120806, 0x241008, 0x3A1C0C, 0x542A12, 0x70401A, 0x8E5826});
-    const Tones paper = p.AddRamp({0x6A5E4A, 0x9E9076, 0xCABC9C, 0xE8DCBC, 0xFAF2DC});
-    const Tones red = p.AddRamp({0x2A0406, 0x54080C, 0x861218, 0xB42026, 0xDC4438, 0xFF8A70});
-    const Tones ivory = p.AddRamp({0x4A4032, 0x7E705A, 0xB0A286, 0xD8CCAE, 0xF4ECD4, 0xFFFFF4});
-    const Tones green = p.AddRamp({0x06200E, 0x0E3E1C, 0x1A6430, 0x2E9048, 0x62C070});
-    const Tones graphite = p.AddRamp({0x2A2A30, 0x5A5A64, 0x9898A4});
-    const Tones yellow = p.AddRamp({0x6A4A08, 0xB8881C, 0xF0C040});
-    const uint8_t pencil_ink = p.AddColour(0x4A4650);
-    const uint8_t blue_ink = p.AddColour(0x1A2A6A);
-    const GoldInks gold = AddGoldInks(p, 0x0A0404);
+    const Rgb ink = p.AddColour(0x0C0604);
+    const Shades wood = p.AddRamp({0x120806, 0x241008, 0x3A1C0C, 0x542A12, 0x70401A, 0x8E5826}, 40);
+    const Shades paper = p.AddRamp({0x6A5E4A, 0x9E9076, 0xCABC9C, 0xE8DCBC, 0xFAF2DC}, 20);
+    const Shades red = p.AddRamp({0x2A0406, 0x54080C, 0x861218, 0xB42026, 0xDC4438, 0xFF8A70}, 24);
+    const Shades ivory = p.AddRamp({0x4A4032, 0x7E705A, 0xB0A286, 0xD8CCAE, 0xF4ECD4, 0xFFFFF4}, 24);
+    const Shades green = p.AddRamp({0x06200E, 0x0E3E1C, 0x1A6430, 0x2E9048, 0x62C070}, 20);
+    const Shades graphite = p.AddRamp({0x2A2A30, 0x5A5A64, 0x9898A4}, 12);
+    const Shades yellow = p.AddRamp({0x6A4A08, 0xB8881C, 0xF0C040}, 12);
+    const Rgb pencil_ink = p.AddColour(0x4A4650);
+    const Rgb blue_ink = p.AddColour(0x1A2A6A);
+    const GoldRamps gold = AddGoldRamps(p, 0x0A0404);
 
     // The sheet and the dice, so that the table knows where their shadows fall.
     constexpr int sx1 = 16, sy1 = 64, sx2 = 150, sy2 = 210;
@@ -63,12 +63,15 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
     Polygon(d4, {d4_apex, d4_right, d4_front, d4_left});
 
     // The table: planks under a lamp above the dice, falling off to the corners.
-    const Mask shadows = Joined(Joined(Moved(sheet, 3, 3), Moved(d20, 6, 5)), Joined(Moved(d6, 6, 4), Moved(d4, 4, 3)));
+    // The lamp is up and to the left: shadows fall down and right, soft at their edges, the
+    // dice's longer than the flat sheet's.
+    const Cover shadows = Union(Softened(FromMask(Moved(sheet, 3, 3)), 1),
+                                Softened(FromMask(Joined(Joined(Moved(d20, 7, 6), Moved(d6, 7, 5)), Moved(d4, 5, 4))), 2));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int level = WoodLevel(x, y + 3, 11, r.seed) + LightAt(x, y, 190, 100, 260, 3 * kLevel, 2) - kLevel / 2;
-            if (shadows.Get(x, y)) level -= 2 * kLevel - (Bayer(x, y) > 11 ? 8 : 0);
-            p.Set(x, y, Shade(wood, level, x, y));
+            level -= shadows.Get(x, y) * 2 * kLevel / kCovered;
+            p.Set(x, y, wood.At(level));
         }
 
     // The character sheet, a coffee ring on it.
@@ -77,7 +80,7 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
         const int ring = Distance(x - 118, (y - 160) * 5 / 4);
         if (ring == 15 || ring == 16) level -= kLevel;
         else if (ring == 14 || ring == 17) level -= kLevel / 2;
-        return Shade(paper, level, x, y);
+        return paper.At(level);
     });
     PaintMask(p, Rim(sheet), paper[0]);
     InkText(p, "Karakterlap", {.scale = 6, .nib = 100, .tracking = 2}, sx1 + 10, sy1 + 16, ink);
@@ -113,8 +116,8 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
     Mask body(w, h), tip(w, h);
     DrawThick(body, {22, 194}, {76, 166}, 5);
     Polygon(tip, {{76, 163}, {86, 162}, {79, 170}});
-    PaintMaskWith(p, body, [&](int x, int y) { return Shade(yellow, (x + y) % 5 == 0 ? kLevel : kLevel * 2 - ((x - y + 300) % 4 == 0 ? 8 : 0), x, y); });
-    PaintMaskWith(p, tip, [&](int x, int y) { return x > 82 ? graphite[0] : Shade(wood, 4 * kLevel + (y - 162) * 2, x, y); });
+    PaintMaskWith(p, body, [&](int x, int y) { return yellow.At((x + y) % 5 == 0 ? kLevel : kLevel * 2 - ((x - y + 300) % 4 == 0 ? 8 : 0)); });
+    PaintMaskWith(p, tip, [&](int x, int y) { return x > 82 ? graphite[0] : wood.At(4 * kLevel + (y - 162) * 2); });
     PaintMask(p, Rim(Joined(body, tip)), ink);
 
     // The twenty-sided die: ten faces in view, lit from the upper left, edges catching the lamp.
@@ -128,10 +131,11 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
         {hex[4], hex[5], tri[2], 2 * kLevel + 8}, {hex[5], tri[0], tri[2], 3 * kLevel + 8},
         {hex[5], hex[0], tri[0], 4 * kLevel},     {tri[0], tri[1], tri[2], 4 * kLevel - 4},
     };
+    // The whole die first, so that the faces' blended edges meet red and not the table.
+    PaintCover(p, CoverPolygon(w, h, hex), [&](int, int) { return red.At(2 * kLevel); });
     for (const auto& f : faces) {
-        Mask m(w, h);
-        Polygon(m, {f.a, f.b, f.c});
-        PaintMaskWith(p, m, [&](int x, int y) { return Shade(red, f.level - Distance(x - cx + 12, y - cy + 16) / 6, x, y); });
+        const XY corners[] = {f.a, f.b, f.c};
+        PaintCover(p, CoverPolygon(w, h, corners), [&](int x, int y) { return red.At(f.level - Distance(x - cx + 12, y - cy + 16) / 6); });
     }
     Mask edges(w, h);
     for (int i = 0; i < 6; ++i) DrawLine(edges, hex[i], hex[(i + 1) % 6]);
@@ -156,15 +160,17 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
     FillPolygon(top_face, top);
     FillPolygon(left_face, left);
     FillPolygon(right_face, right);
-    PaintMaskWith(p, left_face, [&](int x, int y) { return Shade(ivory, 3 * kLevel + 4 - (y - by + s) / 3, x, y); });
-    PaintMaskWith(p, right_face, [&](int x, int y) { return Shade(ivory, 2 * kLevel - (y - by + s) / 4, x, y); });
-    PaintMaskWith(p, top_face, [&](int x, int y) { return Shade(ivory, 5 * kLevel - (x - bx) / 4, x, y); });
+    const XY outline6[] = {{bx, by - s}, {bx + s, by - s - s / 2}, {bx + 2 * s, by - s}, {bx + 2 * s, by}, {bx + s, by + s / 2}, {bx, by}};
+    PaintCover(p, CoverPolygon(w, h, outline6), [&](int, int) { return ivory.At(2 * kLevel); });
+    PaintCover(p, CoverPolygon(w, h, left), [&](int x, int y) { return ivory.At(3 * kLevel + 4 - (y - by + s) / 3 - (x - bx) / 3); });
+    PaintCover(p, CoverPolygon(w, h, right), [&](int x, int y) { return ivory.At(2 * kLevel - (y - by + s) / 4 - (x - bx - s) / 4); });
+    PaintCover(p, CoverPolygon(w, h, top), [&](int x, int y) { return ivory.At(5 * kLevel - (x - bx) / 4 - (y - by + s + s / 2) / 3); });
     Mask ridge(w, h);
     DrawLine(ridge, {bx + 1, by - s}, {bx + s, by - s / 2});
     DrawLine(ridge, {bx + s, by - s / 2}, {bx + 2 * s - 1, by - s});
     DrawLine(ridge, {bx + s, by - s / 2}, {bx + s, by + s / 2 - 1});
     PaintMask(p, ridge, ivory[5]);
-    const auto pip = [&](int x, int y, uint8_t dark) {
+    const auto pip = [&](int x, int y, Rgb dark) {
         FillRect(p, x, y, x + 2, y + 1, dark);
         p.Set(x + 2, y + 1, ivory[4]);
     };
@@ -178,8 +184,11 @@ void PaintDice(PixelPicture& p, const SceneRecipe& r) {
     Mask d4_left_face(w, h), d4_right_face(w, h);
     Polygon(d4_left_face, {d4_apex, d4_front, d4_left});
     Polygon(d4_right_face, {d4_apex, d4_right, d4_front});
-    PaintMaskWith(p, d4_left_face, [&](int x, int y) { return Shade(green, 3 * kLevel - (y - 150) / 5, x, y); });
-    PaintMaskWith(p, d4_right_face, [&](int x, int y) { return Shade(green, kLevel + 8 - (y - 150) / 6, x, y); });
+    const XY d4_lit[] = {d4_apex, d4_front, d4_left}, d4_shade[] = {d4_apex, d4_right, d4_front};
+    const XY d4_outline[] = {d4_apex, d4_right, d4_front, d4_left};
+    PaintCover(p, CoverPolygon(w, h, d4_outline), [&](int, int) { return green.At(2 * kLevel); });
+    PaintCover(p, CoverPolygon(w, h, d4_lit), [&](int x, int y) { return green.At(3 * kLevel + kLevel / 2 - (y - 150) / 4 - (x - 154) / 6); });
+    PaintCover(p, CoverPolygon(w, h, d4_shade), [&](int x, int y) { return green.At(kLevel + 8 - (y - 150) / 6 + (x - 168) / 8); });
     Mask d4_edge(w, h);
     DrawLine(d4_edge, d4_apex, d4_front);
     PaintMask(p, d4_edge, green[4]);
@@ -196,16 +205,16 @@ namespace art {
 // The treasure map: an island in a misty sea on browned parchment, mountains, forests and a
 // river, the route in red to the cross, a sea serpent, the compass rose and a banner with the
 // magazine's name.
-void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r) {
+void PaintTreasureMap(RgbPicture& p, const SceneRecipe& r) {
     const int w = p.width, h = p.height;
-    const uint8_t ink = p.AddColour(0x2A1608);
-    const Tones paper = p.AddRamp({0x2A160A, 0x5A3416, 0x8A6030, 0xB48C52, 0xD2B074, 0xE8CE98, 0xF6E4B8});
-    const Tones sea = p.AddRamp({0x6E8A7E, 0x8EA894, 0xB0C4A8});
-    const uint8_t sea_ink = p.AddColour(0x3A5A5A);
-    const uint8_t red = p.AddColour(0xA01C12);
-    const uint8_t green_ink = p.AddColour(0x3A4A1A);
-    const uint8_t blue_ink = p.AddColour(0x28486A);
-    const Tones ribbon = p.AddRamp({0x5A0C0A, 0x8E1A12, 0xC0382A});
+    const Rgb ink = p.AddColour(0x2A1608);
+    const Shades paper = p.AddRamp({0x2A160A, 0x5A3416, 0x8A6030, 0xB48C52, 0xD2B074, 0xE8CE98, 0xF6E4B8}, 28);
+    const Shades sea = p.AddRamp({0x6E8A7E, 0x8EA894, 0xB0C4A8}, 20);
+    const Rgb sea_ink = p.AddColour(0x3A5A5A);
+    const Rgb red = p.AddColour(0xA01C12);
+    const Rgb green_ink = p.AddColour(0x3A4A1A);
+    const Rgb blue_ink = p.AddColour(0x28486A);
+    const Shades ribbon = p.AddRamp({0x5A0C0A, 0x8E1A12, 0xC0382A}, 12);
 
     // Land where the noise rises over the falloff from the middle.
     const auto land = [&](int x, int y) {
@@ -222,11 +231,18 @@ void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r) {
             int level = 5 * kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 5;
             if (edge < 18) level -= (18 - edge) * 5;
             if (edge < 3) level = 0;
+            const auto height = [&](int hx, int hy) {
+                return Fractal(hx, hy, 72, 4, r.seed) + 40 - Distance((hx - 150) * 3 / 2, (hy - 112) * 2) / 2;
+            };
+            const int here = height(x, y);
             if (!island.Get(x, y) && edge >= 10) {
-                p.Set(x, y, Shade(sea, kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 6, x, y));
+                // Shallows paler towards the coast.
+                p.Set(x, y, sea.At(kLevel + (Fractal(x, y, 28, 3, r.seed + 2) - 128) / 6 + std::max(0, here - 110)));
                 continue;
             }
-            p.Set(x, y, Shade(paper, level, x, y));
+            // The land's relief washed in, lit from the north-west as map painters did.
+            if (island.Get(x, y)) level += std::clamp((height(x - 2, y - 2) - height(x + 2, y + 2)) * 2, -2 * kLevel, 2 * kLevel);
+            p.Set(x, y, paper.At(level));
         }
     // The coast in ink with a dotted line offshore, waves scattered on the sea.
     PaintMask(p, Rim(island), ink);
@@ -321,18 +337,18 @@ void PaintTreasureMap(PixelPicture& p, const SceneRecipe& r) {
     const XY right_end[] = {{bx2 - 4, by1 + 8}, {bx2 + 22, by1 + 8}, {bx2 + 12, by1 + 24}, {bx2 + 22, by2 + 8}, {bx2 - 4, by2 + 8}};
     FillPolygon(ends, left_end);
     FillPolygon(ends, right_end);
-    PaintMaskWith(p, ends, [&](int x, int y) { return Shade(ribbon, kLevel - (y - by1) / 6, x, y); });
+    PaintMaskWith(p, ends, [&](int, int y) { return ribbon.At(kLevel - (y - by1) / 6); });
     PaintMask(p, Rim(ends), ink);
     PaintMaskWith(p, banner, [&](int x, int y) {
         const int v = y - by1;
-        return Shade(ribbon, (v < 3 ? 2 * kLevel + 8 : 2 * kLevel - v / 3) + (x + y) % 5 / 4 * 4, x, y);
+        return ribbon.At((v < 3 ? 2 * kLevel + 8 : 2 * kLevel - v / 3) + (x + y) % 5 / 4 * 4);
     });
     PaintMask(p, Rim(banner), ink);
     for (int x = bx1 + 2; x <= bx2 - 2; ++x) {
         if (x % 3 == 0) p.Set(x, by1 + 2, paper[6]);
         if (x % 3 == 0) p.Set(x, by2 - 2, paper[6]);
     }
-    const GoldInks gold = AddGoldInks(p, 0x2A0604);
+    const GoldRamps gold = AddGoldRamps(p, 0x2A0604);
     GoldTitle(p, r.title, title, w / 2, by1 + 6, gold, 1);
 }
 
