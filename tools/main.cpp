@@ -5,6 +5,7 @@
 #include "host/output/shown_text.h"
 #include "tools/export/export_command.h"
 #include "tools/fonts/font_sheet.h"
+#include "tools/help_format.h"
 #include "tools/pack/member_hooks.h"
 #include "tools/pack/new_issue.h"
 #include "tools/pack/pack_commands.h"
@@ -20,6 +21,7 @@ constexpr int kExitUsage = 2;  // as the readers end on a wrong command line
 int main(int argc, char** argv) {
     // Named here, so the usage lines say "tnpack" whatever path it was started by.
     CLI::App app{"tnpack: builds, lists, unpacks and checks Tavir Nolke XV. packs (TN15.DAT)", "tnpack"};
+    UseEightyColumnHelp(app);
     app.require_subcommand(1);
     app.set_version_flag("--version", "tnpack " TN_VERSION " (Tavir Nolke XV.)", "show the version and leave");
     const MemberHooks hooks = BuiltInMemberHooks();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,25 @@ TEST(CommandLine, TnpackUsageErrorsNameTheProgramAndEndWithTwo) {
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage: tnpack "), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find(TNPACK_EXE), std::string::npos) << help.out;
+}
+
+// Every --help fits an 80-column terminal: the readers' and each of tnpack's commands'.
+TEST(CommandLine, EveryHelpFitsEightyColumns) {
+    const std::vector<std::string> commands = {
+        std::string(TN15_EXE) + " --help",          std::string(TN15B_EXE) + " --help",
+        std::string(TNPACK_EXE) + " --help",        std::string(TNPACK_EXE) + " build --help",
+        std::string(TNPACK_EXE) + " list --help",   std::string(TNPACK_EXE) + " extract --help",
+        std::string(TNPACK_EXE) + " check --help",  std::string(TNPACK_EXE) + " new --help",
+        std::string(TNPACK_EXE) + " play --help",   std::string(TNPACK_EXE) + " render --help",
+        std::string(TNPACK_EXE) + " fontsheet --help", std::string(TNPACK_EXE) + " export --help",
+    };
+    for (const std::string& command : commands) {
+        const Ran ran = RunCommand(command);
+        EXPECT_EQ(ran.code, 0) << command;
+        EXPECT_NE(ran.out.find("Usage: "), std::string::npos) << command;
+        std::istringstream lines(ran.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    }
 }
 
 }  // namespace
