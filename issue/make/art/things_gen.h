@@ -1,4 +1,4 @@
-// The generator of TNTHINGS.DAT, built into tnpack for the manifest kind `things`: a recipe names
+// The generator of TNTHINGS.DAT, built into make_issue for the manifest kind `things`: a recipe names
 // the magazine's texts, lettered in the magazine's own hand, and the generator draws the
 // palette, the 22 toolbar buttons, the two frame strips, the three pointers and the two bookmark
 // boxes and lays them out exactly as the graphics edition reads them (125,312 bytes).
