@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <iostream>
@@ -254,8 +255,37 @@ TEST(SampleTunes, CarryTheirComposersAsTheJukeboxCreditsThem) {
         const std::string_view credit = tn15::TuneComposers[t];
         EXPECT_EQ(tune.composer, credit == "??????" ? "" : std::string(credit)) << t;
         EXPECT_LE(credit.size(), 9u);
-        for (int i = 0; i < kTuneInstruments; ++i)
-            EXPECT_FALSE(tune.instruments[i].name.empty()) << tn15::TuneFiles[t].member << " " << i + 1;
+    }
+}
+
+// As a tracker saves a song: the instruments the cells play have a name and their registers,
+// and the slots no cell names are empty records (all zeros), not a bank carried along.
+TEST(SampleTunes, HoldOnlyTheInstrumentsTheyPlay) {
+    for (const SampleTune& tune : SampleTunes()) {
+        SCOPED_TRACE(tune.member);
+        Tune decoded;
+        std::string error;
+        ASSERT_TRUE(DecodeTune(tune.amd, decoded, error)) << error;
+        std::array<bool, kTuneInstruments> played{};
+        for (const TunePattern& pattern : decoded.patterns)
+            for (const TuneRow& row : pattern)
+                for (const TuneCell& cell : row)
+                    if (cell.event && cell.instrument >= 1 && cell.instrument <= kTuneInstruments)
+                        played[cell.instrument - 1] = true;
+        int count = 0;
+        for (int i = 0; i < kTuneInstruments; ++i) {
+            const TuneInstrument& instrument = decoded.instruments[i];
+            const bool zeros = std::all_of(instrument.registers.begin(), instrument.registers.end(),
+                                           [](uint8_t b) { return b == 0; });
+            if (played[i]) {
+                ++count;
+                EXPECT_FALSE(instrument.name.empty()) << "instrument " << i + 1;
+                EXPECT_FALSE(zeros) << "instrument " << i + 1;
+            } else {
+                EXPECT_TRUE(instrument.name.empty() && zeros) << "instrument " << i + 1 << " is not played";
+            }
+        }
+        std::cout << "  " << tune.member << ": " << count << " instruments\n";
     }
 }
 

@@ -38,18 +38,8 @@ song.add('strings', bank.STRINGS.but('Alarm strings', car={'level': 12}))
 song.add('brass', bank.STAB.but('Brass', mod={'ksl': 2, 'hold': True}, car={'level': 4, 'ksl': 1, 'hold': True,
                                                                              'sustain': 2}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 8}))
-song.add('clap', bank.CLAP)
-song.add('rim', bank.RIM)
-song.add('bell', bank.BELL)
-song.add('organ', bank.ORGAN)
-song.add('pad', bank.PAD)
-song.add('harp', bank.HARP)
-song.add('piano', bank.PIANO)
 song.add('trumpet', bank.STAB.but('Trumpet', mod={'ksl': 2, 'hold': True, 'vib': True, 'level': 16},
                                   car={'level': 0, 'ksl': 1, 'hold': True, 'vib': True, 'sustain': 2}))
-song.add('arp', bank.ARP)
-song.add('kick2', bank.KICK)
-song.add('choir', bank.CHOIR)
 
 HITS = {'k': ('C3', 'kick', 'D060'), 's': ('D4', 'snare', None), 'g': ('D4', 'snare', 'V030'),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None), 'c': ('C4', 'crash', None),

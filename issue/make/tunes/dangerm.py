@@ -36,20 +36,6 @@ song.add('pizz', bank.HARP.but('Pizzicato', car={'decay': 6, 'release': 6, 'leve
 song.add('bell', bank.BELL.but('Glass bell', mod={'wave': 2}, car={'level': 8, 'wave': 2}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
 song.add('tom', bank.TOM)
-song.add('piano', bank.PIANO)
-song.add('pad', bank.PAD)
-song.add('clap', bank.CLAP)
-song.add('organ', bank.ORGAN)
-song.add('flute', bank.FLUTE)
-song.add('lead', bank.LEAD)
-song.add('subbass', bank.SUBBASS)
-song.add('epiano', bank.EPIANO)
-song.add('choir', bank.CHOIR)
-song.add('chime', bank.CHIME)
-song.add('arp', bank.ARP)
-song.add('brush', bank.SNARE_SOFT)
-song.add('synbass', bank.SYNBASS)
-song.add('saw', bank.SAW)
 
 HITS = {'k': ('C3', 'kick', 'D040'), 's': ('D4', 'snare', None), 'r': ('A4', 'rim', None),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),

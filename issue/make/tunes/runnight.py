@@ -36,18 +36,6 @@ song.add('echo', bank.LEAD.but('Lead echo', car={'level': 10}))
 song.add('road', bank.LEAD.but('Road lead', mod={'level': 26, 'wave': 1}, car={'level': 4, 'wave': 3}))
 song.add('roadecho', bank.LEAD.but('Road echo', mod={'level': 26, 'wave': 1}, car={'level': 12, 'wave': 3}))
 song.add('tom', bank.TOM)
-song.add('strings', bank.STRINGS)
-song.add('bell', bank.BELL)
-song.add('piano', bank.PIANO)
-song.add('organ', bank.ORGAN)
-song.add('epiano', bank.EPIANO)
-song.add('harp', bank.HARP)
-song.add('choir', bank.CHOIR)
-song.add('brass', bank.STAB)
-song.add('chime', bank.CHIME)
-song.add('subbass', bank.SUBBASS)
-song.add('rim', bank.RIM)
-song.add('brush', bank.SNARE_SOFT)
 
 HITS = {'k': ('C3', 'kick', 'D050'), 's': ('D4', 'snare', None), 'c': ('C4', 'clap', None),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),

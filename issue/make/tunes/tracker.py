@@ -172,7 +172,15 @@ class Song:
         self.patterns.append(p)
         return p
 
+    def unused(self):
+        """The keys of the instruments no cell names."""
+        named = {cell.ins for p in self.patterns for row in p.cells for cell in row}
+        return [k for i, (k, _) in enumerate(self.instruments) if i + 1 not in named]
+
     def text(self):
+        # A module holds only the instruments its tune plays; the other records stay empty (all
+        # zeros), as a tracker saves the slots nobody loaded.
+        assert not self.unused(), ('instruments no cell plays', self.unused())
         out = ['# ' + line if line else '#' for line in self.comment.strip('\n').split('\n')]
         out.append('title "%s"' % self.title)
         out.append('composer "%s"' % self.composer)
