@@ -220,12 +220,16 @@ TEST(SampleTunes, EachPassStartsAsTheFirstDid) {
     }
 }
 
+// Over two minutes (about a pass of each): loud enough, never silent for a second, no clipping,
+// and all ten about as loud as each other, so that the jukebox need not be turned up and down.
 TEST(SampleTunes, SoundLoudEnoughAndNeverClip) {
+    double loudest = -100;
+    double quietest = 0;
     for (const SampleTune& tune : SampleTunes()) {
         SCOPED_TRACE(tune.member);
         std::vector<int16_t> samples;
         std::string error;
-        ASSERT_TRUE(RenderModule(tune.amd, 24, samples, error)) << error;
+        ASSERT_TRUE(RenderModule(tune.amd, 120, samples, error)) << error;
         double sum = 0;
         int peak = 0;
         int silent_seconds = 0;
@@ -242,7 +246,11 @@ TEST(SampleTunes, SoundLoudEnoughAndNeverClip) {
         EXPECT_LT(peak, 32000) << "clips";
         EXPECT_GT(rms_db, -30) << "too quiet";
         EXPECT_EQ(silent_seconds, 0);
+        std::cout << "  " << tune.member << ": RMS " << rms_db << " dBFS, peak " << peak << "\n";
+        loudest = std::max(loudest, rms_db);
+        quietest = std::min(quietest, rms_db);
     }
+    EXPECT_LE(loudest - quietest, 4.0) << "the tunes' RMS levels lie more than +-2 dB apart";
 }
 
 TEST(SampleTunes, CarryTheirComposersAsTheJukeboxCreditsThem) {

@@ -20,6 +20,7 @@ Channels: 1 kick, 2 snare and rimshot, 3 hihat, 4 bass ostinato, 5-7 strings, 8 
 9 pizzicato and bells.
 Form: intro, A A tension A A chase x2 tension, infiltration x3, chase x2, A A.
 ''')
+song.gain = 6  # 4.5 dB louder, to play as loud as the other tunes
 
 song.add('kick', bank.KICK)
 song.add('snare', bank.SNARE.but('Snare', car={'level': 4}))

@@ -18,6 +18,7 @@ and wave 1), the echo a beat behind.
 Channels: 1 kick, 2 snare, 3 hihat, 4 gliding bass, 5-6 arpeggios, 7 pad, 8 lead, 9 echo.
 Form: intro x2, A A, high A x2, scroller x4, breakdown, intro, A A, high A x2, A A.
 ''')
+song.gain = -1  # 0.75 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD)
 song.add('snare', bank.SNARE.but('Snare', car={'level': 2}))

@@ -22,6 +22,7 @@ Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and clean
 Form: intro, verse x2, chorus x2, verse x2, chorus x2, clean x4, solo x2, breakdown, verse x2,
 half a verse that breaks into the second half of a chorus, chorus x2.
 ''')
+song.gain = -5  # 3.75 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD.but('Double kick', mod={'level': 14}, car={'decay': 7, 'release': 7}))
 song.add('snare', bank.SNARE.but('Snare', car={'level': 0}))

@@ -21,6 +21,7 @@ Channels: 1 kick, 2 snare and clap, 3 hihat, 4 octave bass, 5-6 gated pad, 7 seq
 Form: intro, verse x2, chorus x2, verse x2, chorus x2, road x4, verse x2, breakdown, chorus x2,
 half a turnaround that jumps home.
 ''')
+song.gain = -4  # 3 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD.but('Kick', feedback=2))
 song.add('snare', bank.SNARE.but('Snare', car={'level': 3}))

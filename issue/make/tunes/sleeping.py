@@ -20,6 +20,7 @@ notes are softer, as in a stone hall.
 Channels: 1 organ pedal, 2-4 organ, 5-6 choir, 7 ocarina, 8 harp, 9 bells and chimes.
 Form: intro, verse x2, chorus x2, dream, waking x4, verse x2, chorus x2, dream.
 ''')
+song.gain = 1  # 0.75 dB louder, to play as loud as the other tunes
 
 song.add('bass', bank.SUBBASS.but('Organ pedal', mod={'level': 28}, car={'level': 2}))
 song.add('organ', bank.ORGAN.but('Organ', mod={'level': 16, 'vib': True, 'ksl': 1},

@@ -21,6 +21,7 @@ Channels: 1 kick and the sea, 2 snare, 3 shaker, 4 bass, 5-6 pads, 7 harp, 8 gli
 9 echo.
 Form: intro, verse x2, chorus x2, high, open sea x3, verse x2, chorus x2.
 ''')
+song.gain = -2  # 1.5 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK.but('Soft kick', mod={'level': 22}))
 song.add('snare', bank.SNARE_SOFT.but('Snare', car={'level': 6}))
