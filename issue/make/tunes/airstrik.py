@@ -31,7 +31,7 @@ song.add('siren', bank.SIREN.but('Siren', car={'level': 6}))
 song.add('whistle', bank.WHISTLE.but('Bomb whistle', car={'level': 8}))
 song.add('lead', bank.SAW.but('Lead', feedback=5, mod={'level': 18, 'ksl': 2}, car={'level': 4, 'ksl': 1,
                                                                                    'wave': 3}))
-song.add('boom', bank.BOOM.but('Explosion'))
+song.add('boom', bank.BOOM.but('Explosion', car={'level': 6, 'decay': 5, 'release': 5}))
 song.add('tom', bank.TOM)
 song.add('drone', bank.SUBBASS.but('Drone', car={'level': 4}))
 song.add('strings', bank.STRINGS.but('Alarm strings', car={'level': 12}))
@@ -51,7 +51,7 @@ def march(p, fill=False, crash=True):
         start = bar * 16
         grid(p, KICK, 'k...k...k...k.k.', HITS, start)
         grid(p, SNARE, '....s..g....s...', HITS, start)
-        grid(p, HAT, 'hhohhhohhhohhhoh', HITS, start)
+        grid(p, HAT, 'h.h.h.o.h.h.h.o.', HITS, start)
     if crash:
         p.put(HAT, 0, 'C4', 'crash')
     if fill:
