@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <iostream>
+#include <vector>
 
 #include "machine/codepage.h"
 #include "tools/fonts/font_import.h"
@@ -119,6 +122,51 @@ TEST_F(IssueFontsTest, SixDifferentFaces) {
                 different += GlyphOf(fonts[a], static_cast<uint8_t>(c)) != GlyphOf(fonts[b], static_cast<uint8_t>(c));
             EXPECT_GT(different, 30) << "fonts " << a << " and " << b;
         }
+}
+
+// Of the pixels inked in either font's letters (A-Z, a-z and the Hungarian accented ones), the
+// share that only one of them inks.
+double LetterPixelsApart(const FontMember& a, const FontMember& b) {
+    std::vector<uint8_t> codes;
+    for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(static_cast<uint8_t>(c));
+    for (int c = 'a'; c <= 'z'; ++c) codes.push_back(static_cast<uint8_t>(c));
+    for (const auto& [letter, plain] : kHungarian) codes.push_back(Code(letter));
+    int apart = 0;
+    int inked = 0;
+    for (uint8_t code : codes) {
+        const Glyph ga = GlyphOf(a, code);
+        const Glyph gb = GlyphOf(b, code);
+        for (int r = 0; r < 16; ++r) {
+            apart += std::popcount(static_cast<unsigned>(ga[r] ^ gb[r]));
+            inked += std::popcount(static_cast<unsigned>(ga[r] | gb[r]));
+        }
+    }
+    return static_cast<double>(apart) / inked;
+}
+
+// The two black faces, the plain one (0) and the display face (5), must not pass for each other
+// on a page: a third of their letters' pixels at least are one face's alone.
+TEST_F(IssueFontsTest, ThePlainAndTheDisplayFaceDifferOnAThirdOfTheirLetters) {
+    for (int a = 0; a < kFontCount; ++a)
+        for (int b = a + 1; b < kFontCount; ++b)
+            std::cout << "  fonts " << a << " and " << b << ": " << LetterPixelsApart(fonts[a], fonts[b]) << "\n";
+    EXPECT_GE(LetterPixelsApart(fonts[0], fonts[5]), 1.0 / 3);
+}
+
+// A double quote is not an umlaut: its two marks stand taller than they are wide, where two
+// square dots read as the mark over ü.
+TEST_F(IssueFontsTest, TheDoubleQuoteIsTwoUprightMarks) {
+    for (int n = 0; n < kFontCount; ++n) {
+        const Glyph quote = GlyphOf(fonts[n], '"');
+        const int height = static_cast<int>(std::count_if(quote.begin(), quote.end(), [](uint8_t r) { return r != 0; }));
+        int widest = 0;
+        for (uint8_t row : quote)
+            for (int run = 0, c = 7; c >= 0; --c) {
+                run = (row >> c & 1) ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+        EXPECT_GT(height, widest) << "font " << n;
+    }
 }
 
 // The six side by side, for a person to look at: build/fonts.png.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <iostream>
@@ -219,12 +220,16 @@ TEST(SampleTunes, EachPassStartsAsTheFirstDid) {
     }
 }
 
+// Over two minutes (about a pass of each): loud enough, never silent for a second, no clipping,
+// and all ten about as loud as each other, so that the jukebox need not be turned up and down.
 TEST(SampleTunes, SoundLoudEnoughAndNeverClip) {
+    double loudest = -100;
+    double quietest = 0;
     for (const SampleTune& tune : SampleTunes()) {
         SCOPED_TRACE(tune.member);
         std::vector<int16_t> samples;
         std::string error;
-        ASSERT_TRUE(RenderModule(tune.amd, 24, samples, error)) << error;
+        ASSERT_TRUE(RenderModule(tune.amd, 120, samples, error)) << error;
         double sum = 0;
         int peak = 0;
         int silent_seconds = 0;
@@ -241,7 +246,11 @@ TEST(SampleTunes, SoundLoudEnoughAndNeverClip) {
         EXPECT_LT(peak, 32000) << "clips";
         EXPECT_GT(rms_db, -30) << "too quiet";
         EXPECT_EQ(silent_seconds, 0);
+        std::cout << "  " << tune.member << ": RMS " << rms_db << " dBFS, peak " << peak << "\n";
+        loudest = std::max(loudest, rms_db);
+        quietest = std::min(quietest, rms_db);
     }
+    EXPECT_LE(loudest - quietest, 4.0) << "the tunes' RMS levels lie more than +-2 dB apart";
 }
 
 TEST(SampleTunes, CarryTheirComposersAsTheJukeboxCreditsThem) {
@@ -254,8 +263,37 @@ TEST(SampleTunes, CarryTheirComposersAsTheJukeboxCreditsThem) {
         const std::string_view credit = tn15::TuneComposers[t];
         EXPECT_EQ(tune.composer, credit == "??????" ? "" : std::string(credit)) << t;
         EXPECT_LE(credit.size(), 9u);
-        for (int i = 0; i < kTuneInstruments; ++i)
-            EXPECT_FALSE(tune.instruments[i].name.empty()) << tn15::TuneFiles[t].member << " " << i + 1;
+    }
+}
+
+// As a tracker saves a song: the instruments the cells play have a name and their registers,
+// and the slots no cell names are empty records (all zeros), not a bank carried along.
+TEST(SampleTunes, HoldOnlyTheInstrumentsTheyPlay) {
+    for (const SampleTune& tune : SampleTunes()) {
+        SCOPED_TRACE(tune.member);
+        Tune decoded;
+        std::string error;
+        ASSERT_TRUE(DecodeTune(tune.amd, decoded, error)) << error;
+        std::array<bool, kTuneInstruments> played{};
+        for (const TunePattern& pattern : decoded.patterns)
+            for (const TuneRow& row : pattern)
+                for (const TuneCell& cell : row)
+                    if (cell.event && cell.instrument >= 1 && cell.instrument <= kTuneInstruments)
+                        played[cell.instrument - 1] = true;
+        int count = 0;
+        for (int i = 0; i < kTuneInstruments; ++i) {
+            const TuneInstrument& instrument = decoded.instruments[i];
+            const bool zeros = std::all_of(instrument.registers.begin(), instrument.registers.end(),
+                                           [](uint8_t b) { return b == 0; });
+            if (played[i]) {
+                ++count;
+                EXPECT_FALSE(instrument.name.empty()) << "instrument " << i + 1;
+                EXPECT_FALSE(zeros) << "instrument " << i + 1;
+            } else {
+                EXPECT_TRUE(instrument.name.empty() && zeros) << "instrument " << i + 1 << " is not played";
+            }
+        }
+        std::cout << "  " << tune.member << ": " << count << " instruments\n";
     }
 }
 

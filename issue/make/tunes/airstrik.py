@@ -31,25 +31,15 @@ song.add('siren', bank.SIREN.but('Siren', car={'level': 6}))
 song.add('whistle', bank.WHISTLE.but('Bomb whistle', car={'level': 8}))
 song.add('lead', bank.SAW.but('Lead', feedback=5, mod={'level': 18, 'ksl': 2}, car={'level': 4, 'ksl': 1,
                                                                                    'wave': 3}))
-song.add('boom', bank.BOOM.but('Explosion'))
+song.add('boom', bank.BOOM.but('Explosion', car={'level': 6, 'decay': 5, 'release': 5}))
 song.add('tom', bank.TOM)
 song.add('drone', bank.SUBBASS.but('Drone', car={'level': 4}))
 song.add('strings', bank.STRINGS.but('Alarm strings', car={'level': 12}))
 song.add('brass', bank.STAB.but('Brass', mod={'ksl': 2, 'hold': True}, car={'level': 4, 'ksl': 1, 'hold': True,
                                                                              'sustain': 2}))
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 8}))
-song.add('clap', bank.CLAP)
-song.add('rim', bank.RIM)
-song.add('bell', bank.BELL)
-song.add('organ', bank.ORGAN)
-song.add('pad', bank.PAD)
-song.add('harp', bank.HARP)
-song.add('piano', bank.PIANO)
 song.add('trumpet', bank.STAB.but('Trumpet', mod={'ksl': 2, 'hold': True, 'vib': True, 'level': 16},
                                   car={'level': 0, 'ksl': 1, 'hold': True, 'vib': True, 'sustain': 2}))
-song.add('arp', bank.ARP)
-song.add('kick2', bank.KICK)
-song.add('choir', bank.CHOIR)
 
 HITS = {'k': ('C3', 'kick', 'D060'), 's': ('D4', 'snare', None), 'g': ('D4', 'snare', 'V030'),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None), 'c': ('C4', 'crash', None),
@@ -61,7 +51,7 @@ def march(p, fill=False, crash=True):
         start = bar * 16
         grid(p, KICK, 'k...k...k...k.k.', HITS, start)
         grid(p, SNARE, '....s..g....s...', HITS, start)
-        grid(p, HAT, 'hhohhhohhhohhhoh', HITS, start)
+        grid(p, HAT, 'h.h.h.o.h.h.h.o.', HITS, start)
     if crash:
         p.put(HAT, 0, 'C4', 'crash')
     if fill:

@@ -1,5 +1,5 @@
-"""The base bank of FM instruments the tunes start from; each tune takes 26 of these or its own
-variants of them (Ins.but)."""
+"""The base bank of FM instruments the tunes start from; each tune takes the few it plays, or its
+own variants of them (Ins.but)."""
 
 from tracker import Ins, Op
 

@@ -20,6 +20,7 @@ Channels: 1 kick, 2 snare and rimshot, 3 hihat, 4 bass ostinato, 5-7 strings, 8 
 9 pizzicato and bells.
 Form: intro, A A tension A A chase x2 tension, infiltration x3, chase x2, A A.
 ''')
+song.gain = 6  # 4.5 dB louder, to play as loud as the other tunes
 
 song.add('kick', bank.KICK)
 song.add('snare', bank.SNARE.but('Snare', car={'level': 4}))
@@ -36,20 +37,6 @@ song.add('pizz', bank.HARP.but('Pizzicato', car={'decay': 6, 'release': 6, 'leve
 song.add('bell', bank.BELL.but('Glass bell', mod={'wave': 2}, car={'level': 8, 'wave': 2}))
 song.add('crash', bank.CRASH.but('Crash', car={'level': 4}))
 song.add('tom', bank.TOM)
-song.add('piano', bank.PIANO)
-song.add('pad', bank.PAD)
-song.add('clap', bank.CLAP)
-song.add('organ', bank.ORGAN)
-song.add('flute', bank.FLUTE)
-song.add('lead', bank.LEAD)
-song.add('subbass', bank.SUBBASS)
-song.add('epiano', bank.EPIANO)
-song.add('choir', bank.CHOIR)
-song.add('chime', bank.CHIME)
-song.add('arp', bank.ARP)
-song.add('brush', bank.SNARE_SOFT)
-song.add('synbass', bank.SYNBASS)
-song.add('saw', bank.SAW)
 
 HITS = {'k': ('C3', 'kick', 'D040'), 's': ('D4', 'snare', None), 'r': ('A4', 'rim', None),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),

@@ -18,6 +18,7 @@ and wave 1), the echo a beat behind.
 Channels: 1 kick, 2 snare, 3 hihat, 4 gliding bass, 5-6 arpeggios, 7 pad, 8 lead, 9 echo.
 Form: intro x2, A A, high A x2, scroller x4, breakdown, intro, A A, high A x2, A A.
 ''')
+song.gain = -1  # 0.75 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD)
 song.add('snare', bank.SNARE.but('Snare', car={'level': 2}))
@@ -32,23 +33,10 @@ song.add('pad', bank.STRINGS.but('Neo pad', car={'level': 10}))
 song.add('lead', bank.LEAD.but('Chip lead', mod={'level': 24}, car={'level': 2, 'wave': 3}))
 song.add('echo', bank.LEAD.but('Chip echo', mod={'level': 24}, car={'level': 14, 'wave': 3}))
 song.add('tom', bank.TOM)
-song.add('clap', bank.CLAP)
 song.add('bell', bank.BELL.but('Scroller bell', mod={'wave': 1}, car={'level': 4, 'wave': 1}))
-song.add('organ', bank.ORGAN)
-song.add('piano', bank.PIANO)
-song.add('epiano', bank.EPIANO)
-song.add('choir', bank.CHOIR)
-song.add('harp', bank.HARP)
-song.add('flute', bank.FLUTE)
-song.add('brass', bank.STAB)
-song.add('chime', bank.CHIME)
-song.add('saw', bank.SAW)
-song.add('synbass', bank.SYNBASS)
-song.add('rim', bank.RIM)
-song.add('boom', bank.BOOM)
 
-HITS = {'k': ('C3', 'kick', 'D060'), 's': ('D4', 'snare', None), 'c': ('C4', 'clap', None),
-        'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),
+HITS = {'k': ('C3', 'kick', 'D060'), 's': ('D4', 'snare', None), 'h': ('C5', 'hat', None),
+        'o': ('C5', 'ohat', None),
         't': ('G3', 'tom', 'D012'), 'm': ('D3', 'tom', 'D012'), 'l': ('A2', 'tom', 'D012')}
 
 

@@ -22,6 +22,7 @@ Channels: 1 kick, 2 snare, 3 hihat and crash, 4 bass, 5-6 power chords and clean
 Form: intro, verse x2, chorus x2, verse x2, chorus x2, clean x4, solo x2, breakdown, verse x2,
 half a verse that breaks into the second half of a chorus, chorus x2.
 ''')
+song.gain = -5  # 3.75 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD.but('Double kick', mod={'level': 14}, car={'decay': 7, 'release': 7}))
 song.add('snare', bank.SNARE.but('Snare', car={'level': 0}))
@@ -39,20 +40,8 @@ song.add('harm', bank.SAW.but('Harmony lead', car={'level': 10}))
 song.add('choir', bank.CHOIR.but('Dark choir', car={'level': 6}))
 song.add('tom', bank.TOM)
 song.add('ohat', bank.HAT_OPEN.but('Hihat open', car={'level': 10}))
-song.add('boom', bank.BOOM)
-song.add('bell', bank.BELL)
-song.add('organ', bank.ORGAN)
-song.add('strings', bank.STRINGS)
-song.add('pad', bank.PAD)
-song.add('piano', bank.PIANO)
 song.add('clean', bank.HARP.but('Clean guitar', mod={'wave': 2, 'level': 28}, car={'level': 4, 'wave': 2, 'decay': 3, 'release': 3}))
-song.add('flute', bank.FLUTE)
-song.add('arp', bank.ARP)
-song.add('epiano', bank.EPIANO)
-song.add('chime', bank.CHIME)
 song.add('subbass', bank.SUBBASS)
-song.add('clap', bank.CLAP)
-song.add('rim', bank.RIM)
 
 HITS = {'k': ('B2', 'kick', 'D040'), 's': ('D4', 'snare', None), 'h': ('C5', 'hat', None),
         'o': ('C5', 'ohat', None), 'c': ('C4', 'crash', None),

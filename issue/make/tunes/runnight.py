@@ -21,6 +21,7 @@ Channels: 1 kick, 2 snare and clap, 3 hihat, 4 octave bass, 5-6 gated pad, 7 seq
 Form: intro, verse x2, chorus x2, verse x2, chorus x2, road x4, verse x2, breakdown, chorus x2,
 half a turnaround that jumps home.
 ''')
+song.gain = -4  # 3 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK_HARD.but('Kick', feedback=2))
 song.add('snare', bank.SNARE.but('Snare', car={'level': 3}))
@@ -36,18 +37,6 @@ song.add('echo', bank.LEAD.but('Lead echo', car={'level': 10}))
 song.add('road', bank.LEAD.but('Road lead', mod={'level': 26, 'wave': 1}, car={'level': 4, 'wave': 3}))
 song.add('roadecho', bank.LEAD.but('Road echo', mod={'level': 26, 'wave': 1}, car={'level': 12, 'wave': 3}))
 song.add('tom', bank.TOM)
-song.add('strings', bank.STRINGS)
-song.add('bell', bank.BELL)
-song.add('piano', bank.PIANO)
-song.add('organ', bank.ORGAN)
-song.add('epiano', bank.EPIANO)
-song.add('harp', bank.HARP)
-song.add('choir', bank.CHOIR)
-song.add('brass', bank.STAB)
-song.add('chime', bank.CHIME)
-song.add('subbass', bank.SUBBASS)
-song.add('rim', bank.RIM)
-song.add('brush', bank.SNARE_SOFT)
 
 HITS = {'k': ('C3', 'kick', 'D050'), 's': ('D4', 'snare', None), 'c': ('C4', 'clap', None),
         'h': ('C5', 'hat', None), 'o': ('C5', 'ohat', None),

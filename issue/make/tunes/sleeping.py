@@ -20,6 +20,7 @@ notes are softer, as in a stone hall.
 Channels: 1 organ pedal, 2-4 organ, 5-6 choir, 7 ocarina, 8 harp, 9 bells and chimes.
 Form: intro, verse x2, chorus x2, dream, waking x4, verse x2, chorus x2, dream.
 ''')
+song.gain = 1  # 0.75 dB louder, to play as loud as the other tunes
 
 song.add('bass', bank.SUBBASS.but('Organ pedal', mod={'level': 28}, car={'level': 2}))
 song.add('organ', bank.ORGAN.but('Organ', mod={'level': 16, 'vib': True, 'ksl': 1},
@@ -33,23 +34,6 @@ song.add('chime', bank.CHIME.but('Chime', car={'level': 8, 'ksl': 2}))
 song.add('gong', bank.CRASH.but('Gong', mod={'mult': 3}, car={'mult': 1, 'decay': 2, 'release': 2, 'level': 4},
                                  feedback=5))
 song.add('flute', bank.FLUTE.but('Temple flute', mod={'level': 40, 'mult': 2}, car={'level': 4}))
-song.add('strings', bank.STRINGS)
-song.add('pad', bank.PAD)
-song.add('piano', bank.PIANO)
-song.add('epiano', bank.EPIANO)
-song.add('arp', bank.ARP)
-song.add('lead', bank.LEAD)
-song.add('saw', bank.SAW)
-song.add('brass', bank.STAB)
-song.add('synbass', bank.SYNBASS)
-song.add('bassf', bank.BASS)
-song.add('rim', bank.RIM.but('Temple block', mod={'mult': 5}, car={'level': 8}))
-song.add('timpani', bank.TOM.but('Timpani', mod={'level': 26}, car={'decay': 4, 'release': 4}, feedback=2))
-song.add('kick', bank.KICK)
-song.add('snare', bank.SNARE)
-song.add('clap', bank.CLAP)
-song.add('hat', bank.HAT)
-song.add('boom', bank.BOOM)
 
 BAR = 12
 

@@ -64,9 +64,14 @@ class Ins:
         copy.__dict__.update(changes)
         return copy
 
-    def text(self, number):
+    def text(self, number, gain=0):
+        """The instrument's statement; gain (in the chip's 0.75 dB steps) is taken off the level of
+        the operators that sound: the carrier, and the modulator too when additive."""
+        def louder(op):
+            return op.but(level=min(63, max(0, op.level - gain)))
+        mod = louder(self.mod) if self.additive else self.mod
         return ('instrument %02d "%s"\n  modulator %s\n  carrier   %s\n  channel   feedback=%d %s\n'
-                % (number, self.name, self.mod.text(), self.car.text(), self.feedback,
+                % (number, self.name, mod.text(), louder(self.car).text(), self.feedback,
                    'additive' if self.additive else 'fm'))
 
 
@@ -151,6 +156,9 @@ class Pattern:
 class Song:
     def __init__(self, title, composer, comment):
         self.title, self.composer, self.comment = title, composer, comment
+        # Steps of 0.75 dB added to every instrument's output level, so that the ten tunes play
+        # about equally loud (one pass of each within a dB or two RMS).
+        self.gain = 0
         self.instruments = []  # (key, Ins)
         self.patterns = []
         self.order = []
@@ -172,13 +180,21 @@ class Song:
         self.patterns.append(p)
         return p
 
+    def unused(self):
+        """The keys of the instruments no cell names."""
+        named = {cell.ins for p in self.patterns for row in p.cells for cell in row}
+        return [k for i, (k, _) in enumerate(self.instruments) if i + 1 not in named]
+
     def text(self):
+        # A module holds only the instruments its tune plays; the other records stay empty (all
+        # zeros), as a tracker saves the slots nobody loaded.
+        assert not self.unused(), ('instruments no cell plays', self.unused())
         out = ['# ' + line if line else '#' for line in self.comment.strip('\n').split('\n')]
         out.append('title "%s"' % self.title)
         out.append('composer "%s"' % self.composer)
         text = '\n'.join(out) + '\n'
         for i, (_, ins) in enumerate(self.instruments):
-            text += '\n' + ins.text(i + 1)
+            text += '\n' + ins.text(i + 1, self.gain)
         text += '\n'
         for k in range(0, len(self.order), 16):
             text += 'order ' + ' '.join('%02d' % p.number if isinstance(p, Pattern) else '%02d' % p

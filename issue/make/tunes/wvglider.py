@@ -21,6 +21,7 @@ Channels: 1 kick and the sea, 2 snare, 3 shaker, 4 bass, 5-6 pads, 7 harp, 8 gli
 9 echo.
 Form: intro, verse x2, chorus x2, high, open sea x3, verse x2, chorus x2.
 ''')
+song.gain = -2  # 1.5 dB quieter, to play as loud as the other tunes
 
 song.add('kick', bank.KICK.but('Soft kick', mod={'level': 22}))
 song.add('snare', bank.SNARE_SOFT.but('Snare', car={'level': 6}))
@@ -33,27 +34,11 @@ song.add('echo', bank.FLUTE.but('Glider echo', mod={'level': 30, 'mult': 2}, car
                                 feedback=3))
 song.add('ohat', bank.HAT_OPEN.but('Wave', mod={'decay': 3, 'release': 3}, car={'decay': 3, 'release': 3,
                                                                                     'level': 14}))
-song.add('chime', bank.CHIME.but('Chime', car={'level': 8}))
-song.add('rim', bank.RIM.but('Rim', car={'level': 6}))
-song.add('strings', bank.STRINGS)
-song.add('piano', bank.PIANO)
-song.add('epiano', bank.EPIANO)
-song.add('organ', bank.ORGAN)
-song.add('choir', bank.CHOIR)
-song.add('bell', bank.BELL)
-song.add('arp', bank.ARP)
-song.add('saw', bank.SAW)
-song.add('square', bank.LEAD)
-song.add('brass', bank.STAB)
-song.add('synbass', bank.SYNBASS)
-song.add('tom', bank.TOM)
-song.add('clap', bank.CLAP)
-song.add('crash', bank.CRASH)
 song.add('sea', bank.BOOM.but('Sea', mod={'attack': 4, 'decay': 2, 'release': 3, 'hold': True},
                               car={'attack': 3, 'decay': 2, 'release': 3, 'level': 10, 'hold': True}))
 
-HITS = {'k': ('C3', 'kick', 'D030'), 's': ('D4', 'snare', None), 'r': ('E4', 'rim', None),
-        'h': ('C6', 'shaker', None), 'w': ('C3', 'ohat', None)}
+HITS = {'k': ('C3', 'kick', 'D030'), 's': ('D4', 'snare', None), 'h': ('C6', 'shaker', None),
+        'w': ('C3', 'ohat', None)}
 
 
 def drums(p, bars=4, start=0, light=False):
