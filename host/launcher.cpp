@@ -55,16 +55,10 @@ void Complain(const ProgramInfo& info, const std::string& line) {
     std::cerr << info.name << ": " << ShownText(line) << '\n';
 }
 
-// The installed pack: beside the program (bin/../share/tavir-nolke) when the installation was
-// moved to another prefix, else where the build put it.
 std::string InstalledDataDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path beside = exe.parent_path().parent_path() / "share" / "tavir-nolke";
-        if (fs::is_regular_file(beside / kPackFileName, ec)) return beside.string();
-    }
-    return TN_INSTALLED_DATA_DIR;
+    return FindInstalledDataDir(ec ? std::string() : exe.string(), TN_INSTALLED_DATA_DIR);
 }
 
 std::string ProgramDirectory(const HostOptions& options, const ProgramInfo& info, bool& ok) {

@@ -44,6 +44,16 @@ bool PreparePerUserDir(const std::string& dir, const std::string& installed_dir,
     return true;
 }
 
+std::string FindInstalledDataDir(const std::string& exe, const std::string& configured) {
+    if (exe.empty()) return configured;
+    const fs::path share = fs::path(exe).parent_path().parent_path() / "share";
+    for (const fs::path& dir : {share / "tavir-nolke", share / "games" / "tavir-nolke"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(dir / kPackFileName, ec)) return dir.string();
+    }
+    return configured;
+}
+
 ProgramDir ChooseProgramDir(const std::string& current_dir, const char* xdg_data_home, const char* home) {
     std::error_code ec;
     if (fs::exists(fs::path(current_dir) / kPackFileName, ec)) return {current_dir, false};

@@ -20,5 +20,11 @@ struct ProgramDir {
     std::string dir;
     bool per_user = false;
 };
+// The installed pack's directory for the program at `exe`: share/tavir-nolke beside the folder
+// of the program (bin/../share/tavir-nolke, so an installation moved to another prefix keeps
+// working), or share/games/tavir-nolke (games/../share/games/tavir-nolke, where Debian puts a
+// game's data), whichever holds the pack; else `configured`, the place the build was set up for.
+std::string FindInstalledDataDir(const std::string& exe, const std::string& configured);
+
 // The directory for a run started in `current_dir` without --dir.
 ProgramDir ChooseProgramDir(const std::string& current_dir, const char* xdg_data_home, const char* home);

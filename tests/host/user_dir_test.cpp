@@ -83,4 +83,32 @@ TEST(UserDir, MissingInstalledPackIsNoErrorButAnUnusableDirectoryIs) {
     EXPECT_FALSE(error.empty());
 }
 
+// The layouts an installation can have: cmake --install's bin/ and share/tavir-nolke/, and
+// Debian's games/ and share/games/tavir-nolke/; the configured place only when neither holds it.
+TEST(UserDir, InstalledPackIsFoundBesideTheProgramInEitherLayout) {
+    struct Case {
+        const char* program;
+        const char* pack_dir;  // where the pack lies, or nullptr for nowhere
+        const char* expected;  // relative to the root, or "configured"
+    };
+    const Case cases[] = {
+        {"usr/bin/tn15", "usr/share/tavir-nolke", "usr/share/tavir-nolke"},
+        {"usr/games/tn15", "usr/share/games/tavir-nolke", "usr/share/games/tavir-nolke"},
+        {"opt/tn/bin/tn15b", "opt/tn/share/tavir-nolke", "opt/tn/share/tavir-nolke"},
+        {"usr/games/tn15", "usr/share/games/other", "configured"},
+        {"usr/games/tn15", nullptr, "configured"},
+    };
+    for (const Case& c : cases) {
+        TempDir root;
+        if (c.pack_dir) {
+            fs::create_directories(root.path / c.pack_dir);
+            WriteFile(root.path / c.pack_dir / "TN15.DAT", "pack");
+        }
+        const std::string expected =
+            std::string(c.expected) == "configured" ? "/configured" : (root.path / c.expected).string();
+        EXPECT_EQ(FindInstalledDataDir((root.path / c.program).string(), "/configured"), expected) << c.program;
+    }
+    EXPECT_EQ(FindInstalledDataDir("", "/configured"), "/configured");
+}
+
 }  // namespace
