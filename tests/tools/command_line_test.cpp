@@ -38,7 +38,7 @@ TEST(CommandLine, EveryProgramTellsItsVersion) {
     for (const auto& [exe, name] : {std::pair{TN15_EXE, "tn15"}, {TN15B_EXE, "tn15b"}, {TNPACK_EXE, "tnpack"}}) {
         const Ran ran = RunCommand(std::string(exe) + " --version");
         EXPECT_EQ(ran.code, 0) << name;
-        EXPECT_EQ(ran.out, std::string(name) + " 15.0 (Tavir Nolke XV.)\n") << name;
+        EXPECT_EQ(ran.out, std::string(name) + " " TN_VERSION " (Tavir Nolke XV.)\n") << name;
     }
 }
 
