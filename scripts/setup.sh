@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 # What building and reading need.
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev zlib1g-dev libimagequant-dev libvorbis-dev libcli11-dev libncurses-dev
-  console-setup-linux)
+  console-setup-linux librsvg2-bin)
 # What only the tests need: scripts/test.sh sets TN_SETUP=test.
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  xvfb xauth xdotool x11-utils tmux sox netpbm epubcheck)
+  xvfb xauth xdotool x11-utils tmux sox netpbm epubcheck
+  groff-base man-db desktop-file-utils appstream dpkg-dev lintian)
 [ "${TN_SETUP:-}" = test ] && packages+=("${test_packages[@]}")
 
 . scripts/packages.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: a g++ build with warnings as errors and all
-# tests, the browser edition's tests in chromium, then a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer running them again, then a short run of every fuzz target. The benchmarks are built (and so kept warning-free) by
-# the first build only.
+# tests, the Debian package of that build installed and purged, the browser edition's tests in
+# chromium, then a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running them
+# again, then a short run of every fuzz target. The benchmarks are built (and so kept
+# warning-free) by the first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +14,9 @@ export TN_SETUP=test
 CXX=g++ CC=gcc scripts/setup.sh build -DTN_WERROR=ON -DTN_TESTS=ON -DTN_BENCH=ON \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package of this build: lintian, installed, run, purged (seconds: nothing compiles).
+tests/package/run.sh build
 
 # The browser edition in Debian's chromium, against the headless host of this build.
 tests/web/run.sh build
