@@ -41,6 +41,9 @@ site=build-web/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
 cp host/web/site/* "$site.new/"
+# The start page names the release, as the native build has it.
+version=$(sed -n 's/^version=//p' "$native/release.txt")
+sed -i "s/@TN_VERSION@/$version/g" "$site.new/index.html"
 for program in tn15 tn15b; do
   cp "build-web/build/$program.js" "build-web/build/$program.wasm" "$site.new/"
 done

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { execFile } from 'node:child_process';
-import { mkdtemp, copyFile, writeFile } from 'node:fs/promises';
+import { mkdtemp, copyFile, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -28,6 +28,9 @@ test('the start page keeps a pack of the reader\'s own and refuses other files',
   await page.goto(`${server.url}/`);
   await page.waitForSelector('#pack-read');
   assert.match(await page.textContent('#pack-read'), /sample issue/);
+  // The release's version, as the native build has it (scripts/web.sh writes it in).
+  const release = (await readFile(join(NATIVE, 'release.txt'), 'utf8')).match(/^version=(.*)$/m)[1];
+  assert.equal(await page.textContent('#version'), release);
 
   const dir = await mkdtemp(join(tmpdir(), 'tn-web-pack-'));
   await writeFile(join(dir, 'NOTAPACK.DAT'), 'hello, this is not an issue\n');
