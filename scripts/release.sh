@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Makes a release of the committed tree in dist/: the Debian package, the browser site as one zip
+# (with the screenshots the AppStream file points at), a source tarball made with git archive,
+# and SHA256SUMS over the three. The version is the project's (CMakeLists.txt). Check a release
+# with `cd dist && sha256sum -c SHA256SUMS` (docs/building.md).
+# Usage: scripts/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: the tree has uncommitted changes; a release is made of a commit" >&2
+  exit 1
+fi
+
+. scripts/packages.sh
+ensure_packages git zip lintian
+
+# The package, from a Release build of its own, and lintian's word on it.
+deb=$(scripts/package.sh | tail -n 1)
+lintian --fail-on error,warning "$deb"
+build=$(dirname "$deb")
+version=$(sed -n 's/^version=//p' "$build/release.txt")
+release_date=$(sed -n 's/^date=//p' "$build/release.txt")
+name=tavir-nolke-$version
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The screenshots of the AppStream file, from the programs of that build, headless.
+shots=$work/screenshots
+mkdir -p "$shots" "$work/run"
+cp "$build/TN15.DAT" "$work/run/"
+printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "screenshot tn15-menu.png" \
+  "key Home" "key Enter" "wait 1000" "screenshot tn15-article.png" "quit" >"$work/tn15.script"
+"$build/tn15" --headless --dir "$work/run" --seed 4 --machine no-adlib --script "$work/tn15.script" \
+  --shots "$shots" >/dev/null
+printf '%s\n' "wait 1000" "key Enter" "wait 500" "screenshot tn15b-menu.png" "quit" >"$work/tn15b.script"
+"$build/tn15b" --headless --dir "$work/run" --seed 4 --script "$work/tn15b.script" --shots "$shots" S V 1 >/dev/null
+for shot in $(sed -n 's|.*<image>https://[^/]*/screenshots/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in); do
+  if [ ! -s "$shots/$shot" ]; then
+    echo "release.sh: the screenshot $shot of the AppStream file was not made" >&2
+    exit 1
+  fi
+done
+
+# The browser site from the same build, with the screenshots beside it. When scripts/web.sh
+# gains --zip, site_zip becomes that zip with the screenshots added.
+site_zip() {  # ZIP
+  TN_NATIVE_BUILD=$build scripts/web.sh
+  mkdir -p "$work/site"
+  cp -r build-web/site/. "$work/site/"
+  cp -r "$shots" "$work/site/screenshots"
+  # Fixed file dates and order, so the same commit zips the same.
+  find "$work/site" -exec touch -h -d "$release_date 00:00:00 UTC" {} +
+  (cd "$work/site" && find . -type f | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$1" -@)
+}
+
+rm -rf dist
+mkdir -p dist
+cp "$deb" dist/
+site_zip "$PWD/dist/$name-web.zip"
+git archive --format=tar.gz --prefix="$name/" -o "dist/$name.tar.gz" HEAD
+(cd dist && sha256sum "$(basename "$deb")" "$name-web.zip" "$name.tar.gz" >SHA256SUMS)
+
+echo "release.sh: dist/ holds release $version:"
+(cd dist && ls -l --time-style=+ ./* | awk '{print "  " $5 "  " $NF}' && sha256sum -c SHA256SUMS)
