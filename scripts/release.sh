@@ -30,12 +30,14 @@ trap 'rm -rf "$work"' EXIT
 shots=$work/screenshots
 mkdir -p "$shots" "$work/run"
 cp "$build/TN15.DAT" "$work/run/"
-printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "screenshot tn15-menu.png" \
-  "key Home" "key Enter" "wait 1000" "screenshot tn15-article.png" "quit" >"$work/tn15.script"
+# The pointer waits on the title, out of the text's way; the text edition shows none.
+printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "mouse 600 20" "wait 100" \
+  "screenshot tn15-menu.png" "key Home" "key Enter" "wait 1000" "screenshot tn15-article.png" "quit" \
+  >"$work/tn15.script"
 "$build/tn15" --headless --dir "$work/run" --seed 4 --machine no-adlib --script "$work/tn15.script" \
   --shots "$shots" >/dev/null
 printf '%s\n' "wait 1000" "key Enter" "wait 500" "screenshot tn15b-menu.png" "quit" >"$work/tn15b.script"
-"$build/tn15b" --headless --dir "$work/run" --seed 4 --script "$work/tn15b.script" --shots "$shots" S V 1 >/dev/null
+"$build/tn15b" --headless --dir "$work/run" --seed 4 --machine no-mouse --script "$work/tn15b.script" --shots "$shots" S V 1 >/dev/null
 for shot in $(sed -n 's|.*<image>https://[^/]*/screenshots/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in); do
   if [ ! -s "$shots/$shot" ]; then
     echo "release.sh: the screenshot $shot of the AppStream file was not made" >&2
