@@ -19,7 +19,7 @@ ensure_packages dpkg-dev binutils
 maintainer="TN15 developers <dev@tavirnolke.example>"
 
 if (($# == 0)); then
-  build=build-deb
+  build="build-deb"
   # Debian's compiler and linker flags (hardening included), as a Debian build would take them.
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"

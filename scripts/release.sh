@@ -38,12 +38,13 @@ printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "mouse 
   --shots "$shots" >/dev/null
 printf '%s\n' "wait 1000" "key Enter" "wait 500" "screenshot tn15b-menu.png" "quit" >"$work/tn15b.script"
 "$build/tn15b" --headless --dir "$work/run" --seed 4 --machine no-mouse --script "$work/tn15b.script" --shots "$shots" S V 1 >/dev/null
-for shot in $(sed -n 's|.*<image>https://[^/]*/screenshots/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in); do
-  if [ ! -s "$shots/$shot" ]; then
-    echo "release.sh: the screenshot $shot of the AppStream file was not made" >&2
-    exit 1
-  fi
-done
+sed -n 's|.*<image>https://[^/]*/screenshots/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in |
+  while read -r shot; do
+    if [ ! -s "$shots/$shot" ]; then
+      echo "release.sh: the screenshot $shot of the AppStream file was not made" >&2
+      exit 1
+    fi
+  done
 
 # The browser site from the same build, with the screenshots beside it. When scripts/web.sh
 # gains --zip, site_zip becomes that zip with the screenshots added.
@@ -65,4 +66,4 @@ git archive --format=tar.gz --prefix="$name/" -o "dist/$name.tar.gz" HEAD
 (cd dist && sha256sum "$(basename "$deb")" "$name-web.zip" "$name.tar.gz" >SHA256SUMS)
 
 echo "release.sh: dist/ holds release $version:"
-(cd dist && ls -l --time-style=+ ./* | awk '{print "  " $5 "  " $NF}' && sha256sum -c SHA256SUMS)
+(cd dist && stat -c '  %s bytes  %n' ./* && sha256sum -c SHA256SUMS)

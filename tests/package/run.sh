@@ -82,11 +82,13 @@ run_from_menu() {  # EDITION SCRIPT ARGUMENTS...
   shift 2
   local command
   command=$(menu_command "$edition")
+  # The Exec line's words, as a menu would split them.
+  # shellcheck disable=SC2086
   (cd "$work/cwd" && env -i HOME="$home" PATH="$user_path" LANG=C.UTF-8 \
     $command --headless --machine no-adlib --seed 4 --time-limit 60000 --script "$script" \
     --shots "$work/shots" "$@" >"$work/$edition.out" 2>"$work/$edition.err")
 }
-[ "$(menu_command tn15)" = tn15 ] && [ "$(menu_command tn15b)" = tn15b ] || fail "menu commands"
+if [ "$(menu_command tn15)" != tn15 ] || [ "$(menu_command tn15b)" != tn15b ]; then fail "menu commands"; fi
 
 printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "screenshot tn15-menu.png" \
   "key Esc" "wait 500" "key Esc" "wait 500" "key Enter" >"$work/tn15.script"
