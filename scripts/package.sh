@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package tavir-nolke_<version>_<arch>.deb with Debian's own tools: the
+# Builds the Debian package tavir-nolke_<version>-1_<arch>.deb with Debian's own tools: the
 # readers in /usr/games, tnpack in /usr/bin, the pack in /usr/share/games/tavir-nolke, the
 # documentation, manual pages, menu entries, icons and AppStream file; the dependencies come
 # from the binaries (dpkg-shlibdeps).

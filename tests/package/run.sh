@@ -33,6 +33,7 @@ check_file() {  # PATH DESCRIPTION
 deb=$(scripts/package.sh "$build" | tail -n 1)
 version=$(sed -n 's/^version=//p' "$build/release.txt")
 echo "package test: $deb"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's version is not $version-1"
 work=$(mktemp -d)
 lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian"; }
 
