@@ -26,8 +26,10 @@ if (($# == 0)); then
   CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
   export CXXFLAGS CFLAGS LDFLAGS
+  # A Release build whose optimisation is Debian's (-O2) rather than CMake's -O3.
   TN_BUILD_TARGETS="tn15 tn15b tnpack sample_pack icons" scripts/setup.sh "$build" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTN_TESTS=OFF -DTN_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG \
+    -DCMAKE_INSTALL_PREFIX=/usr -DTN_TESTS=OFF -DTN_BENCH=OFF \
     -DTN_INSTALL_GAMESDIR=games -DTN_INSTALL_PACKDIR=share/games/tavir-nolke
 elif (($# == 1)); then
   build=$1
