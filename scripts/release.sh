@@ -26,34 +26,21 @@ name=tavir-nolke-$version
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The screenshots of the AppStream file, from the programs of that build, headless.
-shots=$work/screenshots
-mkdir -p "$shots" "$work/run"
-cp "$build/TN15.DAT" "$work/run/"
-# The pointer waits on the title, out of the text's way; the text edition shows none.
-printf '%s\n' "wait 500" "key Enter" "wait 1000" "key Space" "wait 1000" "mouse 600 20" "wait 100" \
-  "screenshot tn15-menu.png" "key Home" "key Enter" "wait 1000" "screenshot tn15-article.png" "quit" \
-  >"$work/tn15.script"
-"$build/tn15" --headless --dir "$work/run" --seed 4 --machine no-adlib --script "$work/tn15.script" \
-  --shots "$shots" >/dev/null
-printf '%s\n' "wait 1000" "key Enter" "wait 500" "screenshot tn15b-menu.png" "quit" >"$work/tn15b.script"
-"$build/tn15b" --headless --dir "$work/run" --seed 4 --machine no-mouse --script "$work/tn15b.script" --shots "$shots" S V 1 >/dev/null
-sed -n 's|.*<image>https://[^/]*/screenshots/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in |
-  while read -r shot; do
-    if [ ! -s "$shots/$shot" ]; then
-      echo "release.sh: the screenshot $shot of the AppStream file was not made" >&2
-      exit 1
-    fi
-  done
-
-# The browser site from the same build, with the screenshots beside it. When scripts/web.sh
-# gains --zip, site_zip becomes that zip with the screenshots added.
+# The browser site from the same build, zipped with fixed file dates and order, so that the
+# same commit zips the same. It carries the screenshots the AppStream file points at. When
+# scripts/web.sh gains --zip, site_zip becomes that.
 site_zip() {  # ZIP
   TN_NATIVE_BUILD=$build scripts/web.sh
+  local site=build-web/site
+  sed -n 's|.*<image>https://[^/]*/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in |
+    while read -r shot; do
+      if [ ! -s "$site/$shot" ]; then
+        echo "release.sh: the site lacks $shot, a screenshot of the AppStream file" >&2
+        exit 1
+      fi
+    done
   mkdir -p "$work/site"
-  cp -r build-web/site/. "$work/site/"
-  cp -r "$shots" "$work/site/screenshots"
-  # Fixed file dates and order, so the same commit zips the same.
+  cp -r "$site/." "$work/site/"
   find "$work/site" -exec touch -h -d "$release_date 00:00:00 UTC" {} +
   (cd "$work/site" && find . -type f | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$1" -@)
 }
