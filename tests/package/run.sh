@@ -66,6 +66,9 @@ pack=/usr/share/games/tavir-nolke/TN15.DAT
 /usr/bin/tnpack list "$pack" >"$work/list.txt" || fail "tnpack list $pack"
 grep -q "TNTHINGS.DAT" "$work/list.txt" || fail "tnpack list shows no TNTHINGS.DAT"
 /usr/bin/tnpack check "$pack" >/dev/null || fail "tnpack check $pack"
+# An issue of one's own starts from the installed pack, found by itself.
+/usr/bin/tnpack new "$work/myissue" >/dev/null || fail "tnpack new without --from"
+/usr/bin/tnpack build -q -o "$work/myissue.DAT" "$work/myissue" || fail "tnpack build of a new issue"
 [ "$(man -w 6 tn15)" = /usr/share/man/man6/tn15.6.gz ] || fail "man -w 6 tn15"
 MANWIDTH=80 man 1 tnpack 2>/dev/null | grep -q "Tavir Nolke $version" || fail "man 1 tnpack carries no version"
 

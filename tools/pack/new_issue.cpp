@@ -139,7 +139,11 @@ fs::path InstalledSamplePack() {
     std::vector<fs::path> places;
     if (!ec) {
         places.push_back(exe.parent_path() / kPackFileName);
-        places.push_back(exe.parent_path().parent_path() / "share" / "tavir-nolke" / kPackFileName);
+        // bin/../share/tavir-nolke as cmake --install lays it out, share/games/tavir-nolke as the
+        // Debian package does.
+        const fs::path share = exe.parent_path().parent_path() / "share";
+        places.push_back(share / "tavir-nolke" / kPackFileName);
+        places.push_back(share / "games" / "tavir-nolke" / kPackFileName);
     }
     places.push_back(fs::path(TN_INSTALLED_DATA_DIR) / kPackFileName);
     for (const fs::path& place : places)
