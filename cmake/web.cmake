@@ -33,8 +33,7 @@ set(tn_web_link_options
   -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0
   -sFORCE_FILESYSTEM=1
-  -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','addRunDependency','removeRunDependency','stringToUTF8','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','addRunDependency','removeRunDependency','stringToUTF8','UTF8ToString']"
   --js-library ${tn_web_library})
 
 add_executable(tn15 tn15/main.cpp)

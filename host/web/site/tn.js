@@ -10,10 +10,8 @@
   const stage = $('stage');
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const DIR = '/tn';        // the program's directory, as the program sees it
-  const STORE = '/store';   // its lasting copy: IndexedDB through IDBFS
+  const DIR = '/tn';        // the program's directory, as the program sees it (its lasting copy: folder.js)
   const PACK = 'TN15.DAT';
-  const BACKUP = 'tavir-nolke-dir-backup';  // localStorage: files saved while the page closed
   const PERSIST_MS = 1000;
 
   let ready = false;      // the compiled program is loaded
@@ -22,7 +20,7 @@
   let ended = false;
   let image = null;
   let layoutKey = '';
-  const persisted = new Map();  // name -> bytes as last kept in STORE
+  const persisted = new Map();  // name -> bytes as last read from or kept in the folder
   const offered = new Map();    // saved article -> its download link
 
   const pack = TnPacks.chosenBytes(PACK);
@@ -401,118 +399,172 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // ---- The program's directory: a copy of STORE at the start; what the program writes is kept
-  // back in STORE (and IndexedDB) within a second, and a saved article is offered as a download.
+  // ---- The program's directory: the folder's files at the start (folder.js); what the program
+  // changes is written back file by file within a second, and a saved article is offered as a
+  // download. A tab of an edition that is open in another tab only reads, when the reader agrees.
 
   const isUserFile = (name) => name.toUpperCase() !== PACK && !name.startsWith('.');
   const isArticle = (name) => /^TN15#\d+\.TXT$/i.test(name);
   const sameBytes = (a, b) => a && b && a.length === b.length && a.every((v, i) => v === b[i]);
+  const EDITION = { tn15: 'graphics edition', tn15b: 'text edition' }[program] || program;
+
+  let saving = true;            // this page writes its files back (it holds the edition's lock)
+  const known = new Map();      // name -> the stored file's time as this page last read or wrote it
+  let writes = Promise.resolve();
 
   function files(dir) {
     return FS.readdir(dir).filter((name) => name !== '.' && name !== '..' && isUserFile(name) &&
       FS.isFile(FS.stat(dir + '/' + name).mode));
   }
 
-  function restoreBackup() {
-    const text = localStorage.getItem(BACKUP);
-    if (!text) return;
-    try {
-      for (const [name, base64] of Object.entries(JSON.parse(text))) {
-        if (!isUserFile(name) || name.includes('/')) continue;
-        const bytes = base64 === null ? null : Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        if (bytes) FS.writeFile(STORE + '/' + name, bytes);
-        else if (files(STORE).includes(name)) FS.unlink(STORE + '/' + name);
-      }
-    } catch (e) {
-      console.warn(program + ': the files kept while the page closed could not be read back: ' + e.message);
-    }
-  }
-
-  function syncStore(done) {
-    FS.syncfs(false, (error) => {
-      if (error) console.warn(program + ': the browser did not keep the files: ' + error);
-      else localStorage.removeItem(BACKUP);
-      if (done) done();
+  // Another tab has the edition: the reader reads here without saving, or this tab waits for the
+  // other to close. True when it did (this tab saves then).
+  function askReadOnly() {
+    const panel = document.createElement('div');
+    panel.className = 'busy';
+    panel.id = 'folder-busy';
+    const button = document.createElement('button');
+    button.id = 'read-only';
+    button.textContent = 'Read here without saving';
+    panel.append('The ' + EDITION + ' is open in another tab of this browser, and only one tab of an ' +
+      'edition saves settings and bookmarks. This tab starts when the other one closes, or now: ', button);
+    stage.append(panel);
+    const waiting = new AbortController();
+    return new Promise((resolve) => {
+      button.addEventListener('click', () => {
+        waiting.abort();
+        resolve(false);
+      });
+      TnFolder.waitLock(program, waiting.signal).then(() => resolve(true), () => {});
+    }).then((took) => {
+      panel.remove();
+      return took;
     });
   }
 
-  // Copies what changed in DIR to STORE; `closing`: also into localStorage, which the browser
-  // writes at once, since IndexedDB may not finish while the page closes.
-  function persist(closing, done) {
+  // The lock and the folder's files, read as soon as the page loads (the program comes later).
+  const folder = (async () => {
+    saving = await TnFolder.tryLock(program);
+    if (!saving) saving = await askReadOnly();
+    if (!saving) $('pack-name').after(' ', Object.assign(document.createElement('span'),
+      { id: 'read-only-note', textContent: '– read only: nothing is saved in this tab' }));
+    return TnFolder.readAll();
+  })();
+
+  // What changed in DIR since it was read or last kept: {name: bytes, or null when removed}.
+  // Saved articles are offered for download on the way, also by a tab that does not save.
+  function changedFiles() {
     const now = files(DIR);
     const changed = {};
     for (const name of now) {
       const bytes = FS.readFile(DIR + '/' + name);
       if (sameBytes(bytes, persisted.get(name))) continue;
-      FS.writeFile(STORE + '/' + name, bytes);
-      persisted.set(name, bytes);
       changed[name] = bytes;
       if (isArticle(name)) offerArticle(name, bytes);
     }
-    for (const name of [...persisted.keys()]) {
-      if (now.includes(name)) continue;
-      if (files(STORE).includes(name)) FS.unlink(STORE + '/' + name);
-      persisted.delete(name);
-      changed[name] = null;
+    for (const name of persisted.keys()) {
+      if (!now.includes(name)) changed[name] = null;
     }
-    if (!Object.keys(changed).length) {
+    return changed;
+  }
+
+  // Writes back what changed; `closing`: also into localStorage, which the browser keeps at once,
+  // since IndexedDB may not finish while the page closes.
+  function persist(closing, done) {
+    const changed = changedFiles();
+    const names = Object.keys(changed);
+    for (const name of names) {
+      if (changed[name] === null) persisted.delete(name);
+      else persisted.set(name, changed[name]);
+    }
+    if (!saving || !names.length) {
       if (done) done();
       return;
     }
     if (closing) {
       try {
-        const backup = JSON.parse(localStorage.getItem(BACKUP) || '{}');
-        for (const [name, bytes] of Object.entries(changed)) {
-          backup[name] = bytes === null ? null : btoa(String.fromCharCode(...bytes));
-        }
-        localStorage.setItem(BACKUP, JSON.stringify(backup));
+        TnFolder.backUp(changed);
       } catch (e) {
         console.warn(program + ': the files could not be kept while the page closed: ' + e.message);
       }
     }
-    syncStore(done);
+    writes = writes.then(() => TnFolder.write(changed, known)).then((others) => {
+      if (others.length) {
+        showNote(others.join(', ') + (others.length > 1 ? ' were' : ' was') +
+                 ' saved in another tab too; the copy of this tab is kept.');
+      }
+    }, (e) => {
+      console.warn(program + ': the browser did not keep ' + names.join(', ') + ': ' + e.message);
+      for (const name of names) persisted.set(name, null);  // tried again the next time
+    }).finally(() => { if (done) done(); });
   }
 
-  function offerArticle(name, bytes) {
-    let link = offered.get(name);
-    if (!link) {
-      link = document.createElement('a');
-      link.download = name;
-      offered.set(name, link);
-      const notice = $('notice');
-      if (!notice.firstChild) notice.append('Saved articles: ');
-      notice.append(link, ' ');
-    } else {
-      URL.revokeObjectURL(link.href);
+  // For the tests: resolves when what the page has begun to write back is kept.
+  window.tnFolderWritten = () => writes;
+
+  function showNote(text) {
+    const note = document.createElement('div');
+    note.textContent = text;
+    $('notice').append(note);
+  }
+
+  // A saved article in UTF-8, as today's editors read it: the program writes the CWI code page.
+  function articleUtf8(bytes) {
+    const first = Module._tn_web_cwi_characters() >> 2;
+    const table = Module.HEAPU32.subarray(first, first + 256);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 4096) {
+      text += String.fromCodePoint(...Array.from(bytes.subarray(i, i + 4096), (b) => table[b]));
     }
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    link.textContent = 'download ' + name;
+    return new TextEncoder().encode(text);
+  }
+
+  // Each saved article is offered twice: as UTF-8 text (TN15#1-utf8.txt) and as the program
+  // wrote it (TN15#1.TXT, in CWI).
+  function offerArticle(name, bytes) {
+    let links = offered.get(name);
+    if (!links) {
+      const make = (download) => Object.assign(document.createElement('a'), { download });
+      links = { text: make(name.replace(/\.TXT$/i, '-utf8.txt')), original: make(name) };
+      links.text.textContent = name;
+      links.original.textContent = 'original (CWI)';
+      offered.set(name, links);
+      let list = $('saved-articles');
+      if (!list) {
+        list = Object.assign(document.createElement('div'), { id: 'saved-articles' });
+        list.append('Saved articles (UTF-8 text): ');
+        $('notice').prepend(list);
+      }
+      list.append(links.text, ' (', links.original, ') ');
+    } else {
+      URL.revokeObjectURL(links.text.href);
+      URL.revokeObjectURL(links.original.href);
+    }
+    links.text.href = URL.createObjectURL(new Blob([articleUtf8(bytes)], { type: 'text/plain;charset=utf-8' }));
+    links.original.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
   }
 
   function prepareFiles() {
     Module.addRunDependency('tn-files');
     FS.mkdir(DIR);
-    FS.mkdir(STORE);
-    FS.mount(IDBFS, {}, STORE);
-    FS.syncfs(true, async (error) => {
+    (async () => {
       try {
-        if (error) console.warn(program + ': the browser keeps no files for this page: ' + error);
-        restoreBackup();
-        for (const name of files(STORE)) {
-          const bytes = FS.readFile(STORE + '/' + name);
-          FS.writeFile(DIR + '/' + name, bytes);
-          persisted.set(name, bytes);
+        for (const [name, file] of await folder) {
+          if (!isUserFile(name)) continue;
+          FS.writeFile(DIR + '/' + name, file.bytes);
+          persisted.set(name, file.bytes);
+          known.set(name, file.time);
         }
-        if (localStorage.getItem(BACKUP)) syncStore();
         const chosen = await pack;
         FS.writeFile(DIR + '/' + PACK, chosen.bytes);
         $('pack-name').textContent = chosen.own ? '(your own TN15.DAT)' : '(the sample issue)';
+        if (chosen.problem) showNote(chosen.problem[0].toUpperCase() + chosen.problem.slice(1) + '.');
       } catch (e) {
         showEnd(program + ' could not start: ' + e.message);
       } finally {
         Module.removeRunDependency('tn-files');
       }
-    });
+    })();
   }
 
   // ---- Starting, leaving and the end of the run.
@@ -583,7 +635,7 @@
       }
       persist(false, () => location.reload());
     } catch (error) {
-      $('notice').textContent = error.message;
+      showNote(error.message);
     }
   });
 
