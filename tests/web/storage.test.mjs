@@ -162,6 +162,62 @@ test('a second tab of one edition says so, saves nothing, and takes over when th
   await context.close();
 });
 
+test('a damaged pack is refused with the reason, and the pack read before stays', { timeout: 60000 }, async () => {
+  const context = await browser.newContext();
+  const page = await newPage(context, '/');
+  await page.setInputFiles('#pack-file', join(NATIVE, 'TN15.DAT'));
+  await page.waitForFunction(() => /your own pack/.test(document.getElementById('pack-read').textContent));
+
+  // Cut short (the last member's end is missing) and a directory that claims too many members.
+  const good = await readFile(join(NATIVE, 'TN15.DAT'));
+  const dir = await mkdtemp(join(tmpdir(), 'tn-web-pack-'));
+  const tooMany = Buffer.from(good.subarray(0, 4096));
+  tooMany.writeUInt16LE(0x5a ^ 101, 15);
+  const cases = [
+    { name: 'CUT.DAT', bytes: good.subarray(0, good.length - 1000), why: /member \d+ lies beyond the end of the file/ },
+    { name: 'MANY.DAT', bytes: tooMany, why: /claims 101 members, more than 100/ },
+    { name: 'SHORT.DAT', bytes: good.subarray(0, 40), why: /directory runs past the end of the file/ },
+  ];
+  for (const { name, bytes, why } of cases) {
+    await writeFile(join(dir, name), bytes);
+    await page.setInputFiles('#pack-file', join(dir, name));
+    await page.waitForFunction((name) => document.getElementById('pack-error').textContent.includes(name), name);
+    const error = await page.textContent('#pack-error');
+    assert.match(error, why);
+    assert.match(error, /not kept; your pack TN15\.DAT is read as before/);
+    assert.match(await page.textContent('#pack-read'), /your own pack: TN15\.DAT/);
+  }
+
+  // Dropped on an edition's page, the same: the reason shown, the program goes on.
+  const edition = await newPage(context, '/tn15.html');
+  await running(edition);
+  await edition.evaluate(async (bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], 'CUT.DAT'));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, Array.from(cases[0].bytes.subarray(0, 20000)));
+  await edition.waitForFunction(() => /CUT\.DAT cannot be used/.test(document.getElementById('notice').textContent));
+  assert.match(await edition.textContent('#pack-name'), /your own/);
+  assert.equal(await edition.isHidden('#ended'), true);
+
+  // A damaged pack kept by an older page: the editions read the sample issue and say why.
+  await edition.evaluate(async () => {
+    const db = await new Promise((resolve) => { const r = indexedDB.open('tavir-nolke-packs'); r.onsuccess = () => resolve(r.result); });
+    await new Promise((resolve) => {
+      const tx = db.transaction('packs', 'readwrite');
+      tx.objectStore('packs').put({ name: 'OLD.DAT', size: 40, added: Date.now(), data: new Uint8Array(40).buffer }, 'own');
+      tx.oncomplete = resolve;
+    });
+    db.close();
+  });
+  await edition.reload();
+  await running(edition);
+  assert.match(await edition.textContent('#pack-name'), /sample issue/);
+  assert.match(await edition.textContent('#notice'), /your pack OLD\.DAT cannot be used \(wrong signature.*the sample issue is read instead/i);
+  for (const p of [page, edition]) assert.deepEqual(p.errors, []);
+  await context.close();
+});
+
 test('a saved article is offered as UTF-8 text and as the program wrote it', { timeout: 60000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
   const page = await newPage(context, '/tn15b.html?arg=S&arg=V&arg=1');

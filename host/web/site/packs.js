@@ -31,12 +31,31 @@ const TnPacks = (() => {
     }
   }
 
-  // A pack starts with the issue's signature; anything else is refused at once, so a wrong file
-  // never replaces a pack that works.
+  // What the programs check before they read a pack (docs/pack-format.md, "Packs the readers
+  // refuse"): the signature, and a directory whose every entry lies within the file. Returns why
+  // the bytes cannot be used, or '' when they can.
   const SIGNATURE = 'Tavir Nolke 15.';
-  async function looksLikePack(file) {
-    const head = new Uint8Array(await file.slice(0, SIGNATURE.length).arrayBuffer());
-    return String.fromCharCode(...head) === SIGNATURE;
+  const HEADER_BYTES = 17;
+  const ENTRY_BYTES = 21;
+  const MAX_ENTRIES = 100;
+  const COUNT_MASK = 0x5a;
+  const MAX_NAME = 12;
+  function packProblem(bytes) {
+    if (bytes.length < HEADER_BYTES || String.fromCharCode(...bytes.subarray(0, SIGNATURE.length)) !== SIGNATURE) {
+      return 'wrong signature, it is not a Tavir Nolke 15 pack';
+    }
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const count = view.getUint16(15, true) ^ COUNT_MASK;
+    if (count > MAX_ENTRIES) return 'its directory claims ' + count + ' members, more than ' + MAX_ENTRIES;
+    if (HEADER_BYTES + ENTRY_BYTES * count > bytes.length) return 'its directory runs past the end of the file';
+    for (let i = 1; i <= count; ++i) {
+      const entry = HEADER_BYTES + ENTRY_BYTES * (i - 1);
+      if (bytes[entry] > MAX_NAME) return 'directory entry ' + i + ' has a name longer than 12';
+      const offset = view.getUint32(entry + 13, true);
+      const size = view.getUint32(entry + 17, true);
+      if (offset + size > bytes.length) return 'member ' + i + ' lies beyond the end of the file (the file is cut short or damaged)';
+    }
+    return '';
   }
 
   return {
@@ -45,13 +64,19 @@ const TnPacks = (() => {
       const own = await run('readonly', (store) => store.get('own'));
       return own ? { name: own.name, size: own.size, added: own.added } : null;
     },
-    async ownBytes() {
-      const own = await run('readonly', (store) => store.get('own'));
-      return own ? new Uint8Array(own.data) : null;
-    },
+    // Keeps `file` as the reader's own pack when the programs can read it; otherwise throws,
+    // and the pack read so far stays.
     async keepOwn(file) {
-      if (!(await looksLikePack(file))) throw new Error(file.name + ' is not a TN15.DAT pack (it does not start with "' + SIGNATURE + '")');
       const data = await file.arrayBuffer();
+      const problem = packProblem(new Uint8Array(data));
+      if (problem) {
+        const kept = await this.ownInfo().catch(() => null);
+        const still = kept && this.choice() === 'own' ? 'your pack ' + kept.name : 'the sample issue';
+        const what = problem.startsWith('wrong signature')
+          ? ' is not a TN15.DAT pack (it does not start with "' + SIGNATURE + '")'
+          : ' cannot be used: ' + problem;
+        throw new Error(file.name + what + '. It was not kept; ' + still + ' is read as before.');
+      }
       await run('readwrite', (store) =>
         store.put({ name: file.name, size: file.size, added: Date.now(), data }, 'own'));
       localStorage.setItem(CHOICE, 'own');
@@ -66,15 +91,23 @@ const TnPacks = (() => {
     choose(which) {
       localStorage.setItem(CHOICE, which);
     },
-    // The bytes of the chosen pack: the own one when chosen and kept, else the site's sample.
+    // The bytes of the chosen pack: the own one when chosen, kept and readable, else the site's
+    // sample; `problem` says why an own pack was passed over.
     async chosenBytes(sampleUrl) {
+      let problem = '';
       if (this.choice() === 'own') {
-        const own = await this.ownBytes().catch(() => null);
-        if (own) return { bytes: own, own: true };
+        const own = await run('readonly', (store) => store.get('own')).catch(() => null);
+        if (own) {
+          const bytes = new Uint8Array(own.data);
+          problem = packProblem(bytes);
+          if (!problem) return { bytes, own: true, problem };
+          problem = 'your pack ' + own.name + ' cannot be used (' + problem + '); the sample issue is read instead';
+        }
       }
       const response = await fetch(sampleUrl);
       if (!response.ok) throw new Error('the sample pack ' + sampleUrl + ' could not be loaded (' + response.status + ')');
-      return { bytes: new Uint8Array(await response.arrayBuffer()), own: false };
+      return { bytes: new Uint8Array(await response.arrayBuffer()), own: false, problem };
     },
+    packProblem,
   };
 })();
