@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # Builds the browser edition: both programs compiled to WebAssembly, and the static site with the
-# sample pack in build-web/site/. Installs what is missing (as root through apt-get, otherwise it
-# prints the command). With --serve it then serves the site on 127.0.0.1.
-# Usage: scripts/web.sh [--serve [PORT]]
+# sample pack in build-web/site/ (scripts/web_site.py: hashed file names, precompressed copies,
+# the service worker's list). Installs what is missing (as root through apt-get, otherwise it
+# prints the command). With --serve it then serves the site on 127.0.0.1 (scripts/web_serve.py);
+# with --zip it also writes the whole site as one archive, build-web/tavir-nolke-xv.zip.
+# Usage: scripts/web.sh [--serve [PORT]] [--zip]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 serve=no
+zip=no
 port=8015
-case "${1:-}" in
-  "") ;;
-  --serve) serve=yes; port=${2:-$port} ;;
-  *) echo "Usage: scripts/web.sh [--serve [PORT]]" >&2; exit 2 ;;
-esac
+usage() { echo "Usage: scripts/web.sh [--serve [PORT]] [--zip]" >&2; exit 2; }
+while (($#)); do
+  case "$1" in
+    --serve) serve=yes; if [[ "${2:-}" =~ ^[0-9]+$ ]]; then port=$2; shift; elif [ -n "${2:-}" ] && [[ "$2" != --* ]]; then port=$2; shift; fi ;;
+    --zip) zip=yes ;;
+    *) usage ;;
+  esac
+  shift
+done
 if ! [[ "$port" =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
   echo "web.sh: the port must be a number from 1 to 65535, not '$port'" >&2
   exit 2
 fi
 
-packages=(emscripten python3)
+packages=(emscripten python3 brotli librsvg2-bin)
 . scripts/packages.sh
 ensure_packages "${packages[@]}"
 
@@ -38,36 +45,31 @@ emcmake cmake -S . -B build-web/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTN_W
 cmake --build build-web/build -j"$(nproc)"
 
 site=build-web/site
-rm -rf "$site.new"
-mkdir -p "$site.new"
-cp host/web/site/* "$site.new/"
-# The start page names the release, as the native build has it.
-version=$(sed -n 's/^version=//p' "$native/release.txt")
-sed -i "s/@TN_VERSION@/$version/g" "$site.new/index.html"
-for program in tn15 tn15b; do
-  cp "build-web/build/$program.js" "build-web/build/$program.wasm" "$site.new/"
-done
+pack=""
 if [ -f "$native/TN15.DAT" ]; then
-  cp "$native/TN15.DAT" "$site.new/"
+  pack=$native/TN15.DAT
 else
   echo "web.sh: no sample pack $native/TN15.DAT (issue/ has no manifest); the site reads only packs opened in the page" >&2
 fi
-scripts/web_start_page.sh "$site.new" "$native"
+# The pages, with what the start page shows beside the programs (screenshots, the plain issue).
+pages=build-web/pages
+rm -rf "$pages"
+mkdir -p "$pages"
+cp host/web/site/* "$pages/"
+# The start page names the release, as the native build has it.
+version=$(sed -n 's/^version=//p' "$native/release.txt")
+sed -i "s/@TN_VERSION@/$version/g" "$pages/index.html"
+scripts/web_start_page.sh "$pages" "$native"
+archive=""
+[ "$zip" = yes ] && archive=build-web/tavir-nolke-xv.zip
+build=$(python3 scripts/web_site.py --pages "$pages" --programs build-web/build --pack "$pack" \
+  --icons desktop --out "$site.new" ${archive:+--zip "$archive"})
 rm -rf "$site"
 mv "$site.new" "$site"
-echo "web.sh: the site is in $site/"
+echo "web.sh: the site is in $site/ (build $build)"
+[ -n "$archive" ] && echo "web.sh: the whole site in one archive: $archive"
 
 if [ "$serve" = yes ]; then
   echo "web.sh: serving http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 - "$site" "$port" <<'PY'
-import functools, http.server, sys
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".DAT": "application/octet-stream"}
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])),
-                                         functools.partial(Handler, directory=sys.argv[1]))
-server.serve_forever()
-PY
+  exec python3 scripts/web_serve.py "$site" "$port"
 fi

@@ -23,7 +23,8 @@
   const persisted = new Map();  // name -> bytes as last read from or kept in the folder
   const offered = new Map();    // saved article -> its download link
 
-  const pack = TnPacks.chosenBytes(PACK);
+  // The site's sample pack (its name carries a content hash, see scripts/web_site.py).
+  const pack = TnPacks.chosenBytes(document.body.dataset.sample || PACK);
 
   // For the benchmark (bench/web.sh): when the first frame showed (ms after the page began to
   // load), how long the program has run on the page's thread, and for the last key that changed
@@ -66,7 +67,10 @@
     layout();
     if (TnPage.onFrame) TnPage.onFrame();
     ++bench.frames;
-    if (!bench.firstFrameMs) bench.firstFrameMs = performance.now();
+    if (!bench.firstFrameMs) {
+      bench.firstFrameMs = performance.now();
+      document.dispatchEvent(new Event('tn-first-frame'));
+    }
     if (bench.input) {
       bench.lastInput = { programMs: Module.programMs() - bench.input.programMs,
                           toFrameMs: performance.now() - bench.input.at };
