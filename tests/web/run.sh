@@ -14,7 +14,7 @@ command -v npm >/dev/null || missing+=(npm)
 . scripts/packages.sh
 ensure_packages "${missing[@]}"
 
-scripts/web.sh
+scripts/web.sh --zip
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 # A page that hangs must not hang the suite: the tests have their own time-outs, this is the last.
 TN_CHROMIUM=$(command -v chromium) timeout 900 node --test tests/web/*.test.mjs
