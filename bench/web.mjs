@@ -1,11 +1,11 @@
 // The measurements of bench/web.sh. Figures go to standard output as a table: the browser
 // edition's, the native host's, and the goal.
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
-import { NATIVE, SEED, SITE, launchBrowser, openPage, pagePoint, playwrightKey } from '../tests/web/harness.mjs';
+import { NATIVE, ROOT, SEED, SITE, launchBrowser, openPage, pagePoint, playwrightKey } from '../tests/web/harness.mjs';
 import { serve } from '../tests/web/server.mjs';
 
 const run = promisify(execFile);
@@ -16,21 +16,78 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const ms = (v) => `${v.toFixed(1)} ms`;
 const kb = (v) => `${(v / 1024).toFixed(0)} KB`;
 
-// ---- Sizes: the compiled programs with their loaders (the pack apart).
-const programFiles = ['tn15.js', 'tn15.wasm', 'tn15b.js', 'tn15b.wasm'];
-const loaderFiles = ['tn15.html', 'tn15b.html', 'index.html', 'tn.js', 'packs.js', 'start.js', 'audio-worklet.js', 'style.css'];
-let raw = 0, compressed = 0;
-for (const name of [...programFiles, ...loaderFiles]) {
+// ---- Sizes: the compiled programs with their loaders (the pack apart), raw and as the site's
+// precompressed copies (brotli where there is one, else gzip) that a host serves.
+const siteFiles = readdirSync(SITE).filter((n) => /\.(html|js|css|wasm)$/.test(n));
+const programFiles = siteFiles.filter((n) => /^tn15b?\.[0-9a-f]{10}\.(js|wasm)$/.test(n));
+let raw = 0, compressed = 0, served = 0;
+for (const name of siteFiles) {
   const bytes = readFileSync(join(SITE, name));
   raw += bytes.length;
   compressed += gzipSync(bytes, { level: 9 }).length;
+  const copy = ['.br', '.gz'].map((s) => join(SITE, name + s)).find((f) => existsSync(f));
+  served += copy ? statSync(copy).size : bytes.length;
 }
 const nativeBytes = ['tn15', 'tn15b'].reduce((sum, p) => sum + statSync(join(NATIVE, p)).size, 0);
 row('programs and loaders, raw', kb(raw), `${kb(nativeBytes)} (tn15 + tn15b executables)`, 'under 3 MB');
 row('programs and loaders, gzip -9', kb(compressed), '', 'under 1 MB');
+row('  as served (the precompressed copies)', kb(served), `${programFiles.length} program files`, '');
 
 const server = await serve({ '/': SITE });
 const browser = await launchBrowser();
+
+// ---- The first frame over a slow line (10 Mbit/s, 40 ms round trip, Chromium's emulation), from
+// a cold cache: the site as scripts/web.sh --serve serves it (precompressed copies, scripts/
+// web_serve.py), and as a bare static server sends it (no compression); then a second visit, with
+// the site kept by its service worker.
+const LINE = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+async function startServe() {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const child = spawn('python3', [join(ROOT, 'scripts/web_serve.py'), SITE, String(port)], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      await fetch(url + '/');
+      return { url, close: () => child.kill() };
+    } catch {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  child.kill();
+  throw new Error('scripts/web_serve.py did not start');
+}
+async function slowFirstFrames(url, visits) {
+  const frames = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+    let last = 0;
+    for (let visit = 0; visit < visits; ++visit) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', LINE);
+      await page.goto(`${url}/tn15.html?seed=${SEED}`);
+      await page.waitForFunction(() => window.tnBench.firstFrameMs > 0, null, { timeout: 30000 });
+      last = await page.evaluate(() => window.tnBench.firstFrameMs);
+      // The next visit comes once the service worker has kept the build.
+      if (visit + 1 < visits) await page.evaluate(() => navigator.serviceWorker.ready.then(async (r) => {
+        while (!r.active || r.installing) await new Promise((done) => setTimeout(done, 50));
+      }));
+      await page.close();
+    }
+    frames.push(last);
+    await context.close();
+  }
+  return median(frames);
+}
+const served2 = await startServe();
+const slowServed = await slowFirstFrames(served2.url, 1);
+const slowAgain = await slowFirstFrames(served2.url, 2);
+served2.close();
+const slowPlain = await slowFirstFrames(server.url, 1);
+row('first frame at 10 Mbit/s, 40 ms round trip: scripts/web.sh --serve', ms(slowServed), '2040 ms before the precompressed site', 'under 1000 ms');
+row('  the same from a bare static server (no compression)', ms(slowPlain), '', '');
+row('  a second visit (the site kept by its service worker)', ms(slowAgain), '', '');
 
 // ---- The first frame, from the start of the page's loading (no cache: every load is cold).
 const firstFrames = [];
