@@ -3,11 +3,12 @@
 // (its programs, offline too) and leaves the reader's folder and own pack as they were.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { appendFile, copyFile, mkdtemp, readdir } from 'node:fs/promises';
+import { appendFile, copyFile, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
 import { NATIVE, ROOT, launchBrowser } from './harness.mjs';
 import { serve } from './server.mjs';
 
@@ -125,4 +126,23 @@ test('offline after a first visit, under a sub-path; a new build replaces the ke
     document.getElementById('pack-own') && !document.getElementById('pack-own').hidden);
   assert.equal(await start2.isHidden('#pack-own'), false, 'the own pack is gone after the update');
   await context.close();
+});
+
+// Chromium offers to install a site only outside a private window: a profile of its own here.
+test('the browser offers to install the site as an app', { timeout: 30000 }, async () => {
+  const profile = await mkdtemp(join(tmpdir(), 'tn-web-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.TN_CHROMIUM || '/usr/bin/chromium', args: ['--disable-gpu', '--no-first-run'] });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url + BASE);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
+    assert.equal(manifest.name, 'Tavir Nolke XV.');
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
 });

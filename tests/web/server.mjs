@@ -8,6 +8,7 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.png': 'image/png', '.dat': 'application/octet-stream',
   '.ogg': 'audio/ogg', '.ttf': 'font/ttf', '.xhtml': 'application/xhtml+xml',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `roots` ({'/': dir, '/headless/': dir}) on a free port; resolves to {url, close}.
