@@ -91,9 +91,14 @@ const TnPacks = (() => {
     choose(which) {
       localStorage.setItem(CHOICE, which);
     },
+    // The address of the site's sample pack: a page names it in data-sample (its file name carries
+    // a content hash, see scripts/web_site.py).
+    sampleUrl() {
+      return document.body.dataset.sample || 'TN15.DAT';
+    },
     // The bytes of the chosen pack: the own one when chosen, kept and readable, else the site's
     // sample; `problem` says why an own pack was passed over.
-    async chosenBytes(sampleUrl) {
+    async chosenBytes(sampleUrl = this.sampleUrl()) {
       let problem = '';
       if (this.choice() === 'own') {
         const own = await run('readonly', (store) => store.get('own')).catch(() => null);

@@ -23,8 +23,7 @@
   const persisted = new Map();  // name -> bytes as last read from or kept in the folder
   const offered = new Map();    // saved article -> its download link
 
-  // The site's sample pack (its name carries a content hash, see scripts/web_site.py).
-  const pack = TnPacks.chosenBytes(document.body.dataset.sample || PACK);
+  const pack = TnPacks.chosenBytes();
 
   // For the benchmark (bench/web.sh): when the first frame showed (ms after the page began to
   // load), how long the program has run on the page's thread, and for the last key that changed
