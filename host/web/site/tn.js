@@ -451,7 +451,15 @@
     if (!saving) saving = await askReadOnly();
     if (!saving) $('pack-name').after(' ', Object.assign(document.createElement('span'),
       { id: 'read-only-note', textContent: '– read only: nothing is saved in this tab' }));
-    return TnFolder.readAll();
+    try {
+      return await TnFolder.readAll();
+    } catch (e) {
+      // (A private window of some browsers has no IndexedDB.) The program runs on its defaults.
+      console.warn(program + ': the browser keeps no files for this page: ' + e.message);
+      if (saving) showNote('This browser keeps no files for this page: settings and bookmarks are not saved.');
+      saving = false;
+      return new Map();
+    }
   })();
 
   // What changed in DIR since it was read or last kept: {name: bytes, or null when removed}.
