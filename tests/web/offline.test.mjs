@@ -2,7 +2,7 @@
 // After a first visit both editions start without the network; a new build replaces the kept one
 // (its programs, offline too) and leaves the reader's folder and own pack as they were.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { appendFile, copyFile, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -145,4 +145,42 @@ test('the browser offers to install the site as an app', { timeout: 30000 }, asy
     await context.close();
     await rm(profile, { recursive: true, force: true });
   }
+});
+
+// What scripts/web.sh --serve sends: the brotli or gzip copy to a browser that takes it, the file
+// itself to one that does not, caching for good only for hashed names, a 304 for a known ETag.
+test('the site\'s own server sends the precompressed copies with the right headers', { timeout: 30000 }, async (t) => {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const child = spawn('python3', [join(ROOT, 'scripts/web_serve.py'), siteA, String(port)], { stdio: 'ignore' });
+  t.after(() => child.kill());
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; ; ++i) {
+    try {
+      await fetch(url);
+      break;
+    } catch (e) {
+      if (i > 100) throw e;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  const wasm = await programName(siteA, 'tn15');
+  const head = async (path, encoding, extra = {}) => {
+    const response = await fetch(url + path, { headers: { 'Accept-Encoding': encoding, ...extra } });
+    await response.arrayBuffer();
+    return response;
+  };
+  for (const [encoding, expected] of [['br, gzip', 'br'], ['gzip', 'gzip'], ['identity', null]]) {
+    const response = await head(wasm, encoding);
+    assert.equal(response.status, 200);
+    assert.equal(response.headers.get('content-type'), 'application/wasm');
+    assert.equal(response.headers.get('content-encoding'), expected, `Accept-Encoding: ${encoding}`);
+    assert.equal(response.headers.get('vary'), 'Accept-Encoding');
+    assert.equal(response.headers.get('cache-control'), 'public, max-age=31536000, immutable');
+  }
+  const page = await head('tn15.html', 'br');
+  assert.equal(page.headers.get('cache-control'), 'no-cache');
+  assert.match(page.headers.get('content-type'), /^text\/html/);
+  assert.equal((await head('tn15.html', 'br', { 'If-None-Match': page.headers.get('etag') })).status, 304);
+  assert.equal((await head('manifest.webmanifest', 'gzip')).headers.get('content-type'), 'application/manifest+json');
+  for (const path of ['nothing.html', '..%2f..%2fetc%2fpasswd', '.hidden']) assert.equal((await head(path, '')).status, 404, path);
 });
