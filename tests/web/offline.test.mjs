@@ -61,7 +61,8 @@ const wasmOf = (page) => page.evaluate(() => document.querySelector('link[rel=pr
 
 // Resolves when this copy's service worker has kept the whole build `site`.
 async function kept(page, site) {
-  const files = (await readdir(site)).filter((n) => !/\.(gz|br)$/.test(n) && n !== 'icons' && n !== 'sw.js');
+  const files = (await readdir(site, { withFileTypes: true }))
+    .filter((e) => e.isFile() && !/\.(gz|br)$/.test(e.name) && e.name !== 'sw.js').map((e) => e.name);
   await page.evaluate(async (files) => {
     await navigator.serviceWorker.ready;
     for (;;) {

@@ -31,7 +31,7 @@
   async function showTitlePicture() {
     const canvas = $('title-picture');
     try {
-      const pack = await TnPacks.chosenBytes('TN15.DAT');
+      const pack = await TnPacks.chosenBytes();
       canvas.hidden = !TnPackPicture.draw(canvas, pack.bytes, TITLE_PICTURES);
     } catch (e) {
       canvas.hidden = true;
