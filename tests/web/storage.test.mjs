@@ -196,7 +196,7 @@ test('a damaged pack is refused with the reason, and the pack read before stays'
     data.items.add(new File([new Uint8Array(bytes)], 'CUT.DAT'));
     document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
   }, Array.from(cases[0].bytes.subarray(0, 20000)));
-  await edition.waitForFunction(() => /CUT\.DAT cannot be used/.test(document.getElementById('notice').textContent));
+  await edition.waitForFunction(() => /CUT\.DAT cannot be used/.test(document.getElementById('notes')?.textContent));
   assert.match(await edition.textContent('#pack-name'), /your own/);
   assert.equal(await edition.isHidden('#ended'), true);
 
@@ -213,7 +213,7 @@ test('a damaged pack is refused with the reason, and the pack read before stays'
   await edition.reload();
   await running(edition);
   assert.match(await edition.textContent('#pack-name'), /sample issue/);
-  assert.match(await edition.textContent('#notice'), /your pack OLD\.DAT cannot be used \(wrong signature.*the sample issue is read instead/i);
+  assert.match(await edition.textContent('#notes'), /your pack OLD\.DAT cannot be used \(wrong signature.*the sample issue is read instead/i);
   for (const p of [page, edition]) assert.deepEqual(p.errors, []);
   await context.close();
 });

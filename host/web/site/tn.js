@@ -426,6 +426,7 @@
     const panel = document.createElement('div');
     panel.className = 'busy';
     panel.id = 'folder-busy';
+    keepFromProgram(panel);
     const button = document.createElement('button');
     button.id = 'read-only';
     button.textContent = 'Read here without saving';
@@ -513,10 +514,30 @@
   // For the tests: resolves when what the page has begun to write back is kept.
   window.tnFolderWritten = () => writes;
 
+  // A line the reader should read (a pack passed over, a file saved in two tabs): over the top of
+  // the picture until closed, so that the picture keeps its size.
   function showNote(text) {
-    const note = document.createElement('div');
-    note.textContent = text;
-    $('notice').append(note);
+    let notes = $('notes');
+    if (!notes) {
+      notes = Object.assign(document.createElement('div'), { id: 'notes', className: 'notes' });
+      keepFromProgram(notes);
+      stage.append(notes);
+    }
+    const note = Object.assign(document.createElement('div'), { className: 'note' });
+    const close = Object.assign(document.createElement('button'), { textContent: '×', title: 'Close' });
+    close.addEventListener('click', () => {
+      note.remove();
+      stage.focus();
+    });
+    note.append(text, ' ', close);
+    notes.append(note);
+  }
+
+  // The page's own panels over the picture: their clicks and touches are not the program's.
+  function keepFromProgram(element) {
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'wheel', 'contextmenu']) {
+      element.addEventListener(type, (e) => e.stopPropagation());
+    }
   }
 
   // A saved article in UTF-8, as today's editors read it: the program writes the CWI code page.
@@ -542,7 +563,7 @@
       offered.set(name, links);
       let list = $('saved-articles');
       if (!list) {
-        list = Object.assign(document.createElement('div'), { id: 'saved-articles' });
+        list = Object.assign(document.createElement('span'), { id: 'saved-articles' });
         list.append('Saved articles (UTF-8 text): ');
         $('notice').prepend(list);
       }
