@@ -17,6 +17,7 @@ TYPES = {
     '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
     '.json': 'application/json', '.dat': 'application/octet-stream', '.zip': 'application/zip',
+    '.ogg': 'audio/ogg', '.ttf': 'font/ttf', '.xhtml': 'application/xhtml+xml',
 }
 HASHED = re.compile(r'\.[0-9a-f]{10}\.[A-Za-z0-9]+$')
 ENCODINGS = (('br', '.br'), ('gzip', '.gz'))

@@ -29,6 +29,9 @@ ENTRY = re.compile(r'^(.*\.html|sw\.js|manifest\.webmanifest|.*/.*)$')
 TEXT = ('.html', '.js', '.css', '.webmanifest', '.svg', '.json')
 COMPRESSED = TEXT + ('.wasm', '.DAT')
 ICON_SIZES = (192, 512)
+# Left out of the service worker's list (kept as they are read): the plain issue is several MB of
+# pictures and tunes, the editions need none of it.
+NOT_PRECACHED = ('issue/',)
 
 
 def fail(message):
@@ -129,8 +132,9 @@ def rename_with_hashes(files):
 
 def fill_service_worker(files):
     """The build's file list and its name (a hash over all of them) into sw.js."""
-    names = sorted(n for n in files if n != 'sw.js')
-    build = content_hash(b''.join(n.encode() + b'\0' + hashlib.sha256(files[n]).digest() for n in names))
+    every = sorted(n for n in files if n != 'sw.js')
+    names = sorted(n for n in files if n != 'sw.js' and not n.startswith(NOT_PRECACHED))
+    build = content_hash(b''.join(n.encode() + b'\0' + hashlib.sha256(files[n]).digest() for n in every))
     text = files['sw.js'].decode('utf-8')
     for placeholder in ('__TN_BUILD__', '__TN_FILES__'):
         if placeholder not in text:

@@ -37,24 +37,34 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
-  if (request.method !== 'GET' || url.origin !== location.origin || !url.pathname.startsWith(SCOPE)) return;
+  // (A part of a file, as a player asks for a tune, is left to the browser.)
+  if (request.method !== 'GET' || request.headers.has('range') || url.origin !== location.origin ||
+      !url.pathname.startsWith(SCOPE)) return;
   event.respondWith(HASHED.test(url.pathname) ? keptFirst(request) : hostFirst(request, url));
 });
+
+// A whole answer is kept on the way (a failure to keep it never fails the answer).
+function keep(key, response) {
+  if (response.status !== 200 || response.redirected) return;
+  const copy = response.clone();
+  caches.open(CACHE).then((cache) => cache.put(key, copy)).catch(() => {});
+}
 
 async function keptFirst(request) {
   const kept = await caches.match(request, { ignoreSearch: true });
   if (kept) return kept;
   const response = await fetch(request);
-  if (response.ok) (await caches.open(CACHE)).put(request, response.clone());
+  keep(request, response);
   return response;
 }
 
-// A page without its query (?seed=, ?arg=), so that every address of a page finds its copy.
+// Kept without its query (?seed=, ?arg=), so that every address of a page finds its copy. What
+// the build's list leaves out (the plain issue's pages, pictures and tunes) is kept once read.
 async function hostFirst(request, url) {
   const key = url.origin + url.pathname;
   try {
     const response = await fetch(request);
-    if (response.ok && !response.redirected) (await caches.open(CACHE)).put(key, response.clone());
+    keep(key, response);
     return response;
   } catch (error) {
     const kept = await caches.match(key, { cacheName: CACHE }) || await caches.match(key);
