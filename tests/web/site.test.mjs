@@ -93,7 +93,9 @@ test('the start page shows the title picture of the pack being read and starts t
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(`${shots.url}/`);
-  await page.waitForFunction(() => document.getElementById('title-picture').width === 640 &&
+  // (The canvas has its size before the pack has come: wait for the picture itself.)
+  await page.waitForFunction(() => document.getElementById('title-picture').dataset.drawn &&
+    document.getElementById('title-picture').width === 640 &&
     document.getElementById('title-picture').height === 480, null, { timeout: 10000 });
   const differing = await page.evaluate(async () => {
     const blob = await (await fetch('/headless/title.png')).blob();

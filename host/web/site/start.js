@@ -33,6 +33,7 @@
     try {
       const pack = await TnPacks.chosenBytes();
       canvas.hidden = !TnPackPicture.draw(canvas, pack.bytes, TITLE_PICTURES);
+      canvas.dataset.drawn = pack.own ? 'own' : 'sample';  // (for the tests: the picture is there)
     } catch (e) {
       canvas.hidden = true;
     }
