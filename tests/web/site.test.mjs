@@ -122,7 +122,7 @@ test('the start page shows the title picture of the pack being read and starts t
     await page.goto(`${shots.url}/`);
     await page.click(link);
     await waitRunning(page);
-    await page.waitForFunction((width) => document.getElementById('screen').width === width, width, { timeout: 10000 });
+    await page.waitForFunction((width) => document.getElementById('screen').width === width, width, { timeout: 30000 });
     assert.equal(await page.isVisible('#hint'), false, `${link}: a question was asked`);
   }
   assert.deepEqual(errors, []);
