@@ -13,7 +13,7 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
 fi
 
 . scripts/packages.sh
-ensure_packages git zip lintian
+ensure_packages git lintian
 
 # The package, from a Release build of its own, and lintian's word on it.
 deb=$(scripts/package.sh | tail -n 1)
@@ -23,14 +23,10 @@ version=$(sed -n 's/^version=//p' "$build/release.txt")
 release_date=$(sed -n 's/^date=//p' "$build/release.txt")
 name=tavir-nolke-$version
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# The browser site from the same build, zipped with fixed file dates and order, so that the
-# same commit zips the same. It carries the screenshots the AppStream file points at. When
-# scripts/web.sh gains --zip, site_zip becomes that.
+# The browser site as scripts/web.sh --zip makes it (fixed order and times), with the
+# screenshots the AppStream file shows.
 site_zip() {  # ZIP
-  TN_NATIVE_BUILD=$build scripts/web.sh
+  TN_NATIVE_BUILD=$build scripts/web.sh --zip
   local site=build-web/site
   sed -n 's|.*<image>https://[^/]*/\([^<]*\)</image>.*|\1|p' desktop/metainfo.xml.in |
     while read -r shot; do
@@ -39,10 +35,7 @@ site_zip() {  # ZIP
         exit 1
       fi
     done
-  mkdir -p "$work/site"
-  cp -r "$site/." "$work/site/"
-  find "$work/site" -exec touch -h -d "$release_date 00:00:00 UTC" {} +
-  (cd "$work/site" && find . -type f | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$1" -@)
+  cp build-web/tavir-nolke-xv.zip "$1"
 }
 
 rm -rf dist
