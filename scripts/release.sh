@@ -20,7 +20,6 @@ deb=$(scripts/package.sh | tail -n 1)
 lintian --fail-on error,warning "$deb"
 build=$(dirname "$deb")
 version=$(sed -n 's/^version=//p' "$build/release.txt")
-release_date=$(sed -n 's/^date=//p' "$build/release.txt")
 name=tavir-nolke-$version
 
 # The browser site as scripts/web.sh --zip makes it (fixed order and times), with the
