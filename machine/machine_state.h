@@ -407,7 +407,7 @@ void InitKeyboard(Machine& m);
 void TakeHostKeys(Machine& m);
 bool KeyWaiting(const Machine& m);  // a keystroke (or the scan code of one) waits for ReadKey
 
-// mouse.cpp
+// mouse_driver.cpp
 void TakeHostMouse(Machine& m);
 void DeliverMouseEvents(Machine& m);
 
@@ -415,13 +415,13 @@ void DeliverMouseEvents(Machine& m);
 void OplPortWrite(Machine& m, uint16_t port, uint8_t value);
 uint8_t OplPortRead(Machine& m, uint16_t port);
 
-// dos.cpp
+// dos_files.cpp
 void CloseAllFiles(Machine& m, bool commit);
 // The leave request unwinds whatever the program was writing: those files must not be saved cut.
 void AbandonOpenFiles(Machine& m);
 void RemoveStaleTemporaries(Machine& m);
 
-// heap.cpp
+// dos_heap.cpp
 void InitHeap(Machine& m);
 // The arena copied out of or into the machine past the poisoning of its free parts, which
 // PoisonFreeHeap puts back.
