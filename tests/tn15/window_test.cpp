@@ -100,5 +100,22 @@ TEST(Window, ShowsWhyTheProgramEndedBeforeItCloses) {
         << Slurp(dir.path / "stderr.txt");
 }
 
+// A display that is not there is named as the reader set it, not by the console driver SDL tries
+// after it, and the run ends as a host error.
+TEST(Window, NamesTheDisplayItCannotOpen) {
+    // A console that KMS could draw on would take the window instead of failing.
+    if (fs::exists("/dev/dri/card0")) GTEST_SKIP() << "a KMS console is there";
+    int number = 4711;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    const TempDir dir;
+    const int code = xvfb::RunShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                                    " ASAN_OPTIONS=detect_leaks=0 " + Quoted(TN15_EXE) + " --dir " +
+                                    Quoted(dir.path.string()) + " 2>" + Quoted((dir.path / "stderr.txt").string()));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(Slurp(dir.path / "stderr.txt"),
+              "tn15: cannot open display " + display + " (--headless runs without a display)\n");
+}
+
 }  // namespace
 }  // namespace tn15_test
