@@ -29,9 +29,9 @@ const GRAPHICS = [
   // The foreword, chosen by two clicks, scrolled by keys, bookmarked.
   { click: [320, 127] }, { click: [320, 127] }, { wait: 1200 }, { shot: 'article' },
   { key: 'Down' }, { key: 'Down' }, { key: 'PgDn' }, { shot: 'scrolled' },
-  { key: 'Ctrl+F1' }, { key: 'Esc' }, { wait: 800 },
+  { key: 'Ctrl+F1' }, { key: 'Esc' }, { wait: 800 }, { shot: 'menu-left' },
   { reload: true },
-  { key: 'Enter' }, { wait: 1200 }, { key: 'Enter' }, { wait: 1200 }, { shot: 'menu-again' },
+  { key: 'Enter' }, { wait: 1200 }, { shot: 'title-again' }, { key: 'Enter' }, { wait: 1200 }, { shot: 'menu-again' },
   { key: 'Alt+F1' }, { wait: 1200 }, { shot: 'bookmark' },
 ];
 
@@ -45,16 +45,24 @@ const TEXT = [
   // The foreword by a click, scrolled by keys, its picture, a bookmark.
   { cell: [40, 8] }, { wait: 800 }, { shot: 'article' }, { key: 'p' }, { saved: 'TN15#1.TXT' },
   { key: 'Down' }, { key: 'Down' }, { key: 'PgDn' }, { shot: 'scrolled' },
-  { key: 'k' }, { wait: 800 }, { shot: 'picture' }, { key: 'Esc' }, { wait: 500 },
+  { key: 'k' }, { wait: 800 }, { shot: 'picture' }, { key: 'Esc' }, { wait: 500 }, { shot: 'scrolled-again' },
   // Bookmark 1 by its key, bookmark 2 by the fallback Ctrl+F then 2.
   { key: 'Ctrl+F1' }, { key: 'Ctrl+F2', browser: ['Control+KeyF', 'Digit2'] }, { key: 'Esc' },
   { reload: true },
   // No questions now: the settings were kept.
   { wait: 1200 }, { shot: 'title-again' }, { key: 'Enter' }, { wait: 800 }, { shot: 'menu-again' },
-  { key: 'Alt+F1' }, { wait: 800 }, { shot: 'bookmark' }, { key: 'Esc' }, { wait: 500 },
+  { key: 'Alt+F1' }, { wait: 800 }, { shot: 'bookmark' }, { key: 'Esc' }, { wait: 500 }, { shot: 'menu-last' },
   // Bookmark 2 by the fallback Alt+2.
   { key: 'Alt+F2', browser: ['Alt+Digit2'] }, { wait: 800 }, { shot: 'bookmark-2' },
 ];
+
+// The canvas shows the headless host's screen `name` (any of its blink phases).
+async function expectScreen(page, headless, name, program = 'tn15') {
+  const differing = await canvasMatches(page, [0, 1, 2, 3].map((i) => `${name}-${i}.png`));
+  if (differing !== 0) await saveCanvas(page, join(headless.work, `${name}-browser.png`));
+  assert.equal(differing, 0, `${program}: the screen "${name}" differs from the headless host's ` +
+    `in ${differing} pixels (see ${headless.work})`);
+}
 
 async function session(t, program, steps) {
   const headless = await runHeadless(program, headlessScripts(steps));
@@ -75,13 +83,7 @@ async function session(t, program, steps) {
       assert.deepEqual(Buffer.from(offered), await readFile(join(headless.dir, step.saved)),
         `${program}: the download of ${step.saved} differs from the file the headless host saved`);
     }
-    if (step.shot) {
-      const names = [0, 1, 2, 3].map((i) => `${step.shot}-${i}.png`);
-      const differing = await canvasMatches(page, names);
-      if (differing !== 0) await saveCanvas(page, join(headless.work, `${step.shot}-browser.png`));
-      assert.equal(differing, 0, `${program}: the screen "${step.shot}" differs from the headless host's ` +
-        `in ${differing} pixels (see ${headless.work})`);
-    }
+    if (step.shot) await expectScreen(page, headless, step.shot, program);
   }
   assert.deepEqual(page.errors, [], `${program}: errors on the page's console`);
   await page.context().close();
@@ -92,8 +94,8 @@ test('text edition in the browser', { timeout: 180000 }, async (t) => { await se
 
 // The jukebox's "Airstrike" through Web Audio, against a --wav recording of the same steps.
 test('graphics edition plays music at the level of a headless recording', { timeout: 120000 }, async (t) => {
-  const steps = [{ key: 'Enter' }, { wait: 1200 }, { key: 'Enter' }, { wait: 1200 },
-    { click: [535, 365] }, { wait: 1200 }, { click: [52, 197] }];
+  const steps = [{ key: 'Enter' }, { wait: 1200 }, { shot: 'title' }, { key: 'Enter' }, { wait: 1200 },
+    { shot: 'menu' }, { click: [535, 365] }, { wait: 1200 }, { shot: 'jukebox' }, { click: [52, 197] }];
   const listenFrom = 1, listenTo = 5;  // seconds after the tune's click
   const script = headlessScripts(steps)[0].replace(/quit\n$/, `wait ${listenTo * 1000 + 500}\nquit\n`);
   const headless = await runHeadless('tn15', [script], (work) => ['--wav', join(work, 'music.wav')]);
@@ -106,10 +108,13 @@ test('graphics edition plays music at the level of a headless recording', { time
   const recorded = wavLevel(await readFile(join(headless.work, 'music.wav')),
     clickS + listenFrom, clickS + listenTo);
 
-  const server = await serve({ '/': SITE });
+  const server = await serve({ '/': SITE, '/headless/': headless.shots });
   t.after(() => server.close());
   const page = await openPage(browser, `${server.url}/tn15.html?seed=${SEED}`);
-  for (const step of steps) await runStepInPage(page, step);
+  for (const step of steps) {
+    await runStepInPage(page, step);
+    if (step.shot) await expectScreen(page, headless, step.shot);
+  }
   await page.waitForTimeout(listenFrom * 1000);
   await page.evaluate(() => tnSoundLevel());
   await page.waitForTimeout((listenTo - listenFrom) * 1000);

@@ -31,7 +31,8 @@ const CLICK_HOLD_MS = 80;
 //                           page gets these keys instead (the fallbacks of docs/web.md)
 //   {click: [x, y]}         a left click on a pixel of a graphics mode
 //   {cell: [column, row]}   a left click on a cell of the text screen
-//   {wait: ms}
+//   {wait: ms}              machine time for the headless host; the page waits for the shot
+//                           that follows instead, so an input that needs a screen comes after one
 //   {shot: 'name'}          a settled screen that both hosts must show alike
 //   {reload: true}          the page is reloaded / the headless run quits and a new one starts
 //   {saved: 'NAME'}         the file the program has just saved is offered for download alike
@@ -159,7 +160,6 @@ export async function runStepInPage(page, step) {
     await page.mouse.up();
     await waitForAnswer(page, before);
   }
-  if (step.wait) await page.waitForTimeout(step.wait);
 }
 
 // Waits until the canvas shows exactly one of the headless screenshots `names` (served under
