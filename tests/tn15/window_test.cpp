@@ -100,6 +100,28 @@ TEST(Window, ShowsWhyTheProgramEndedBeforeItCloses) {
         << Slurp(dir.path / "stderr.txt");
 }
 
+// A second instance in a folder says so where its reader looks, the window's title, and not only
+// on standard error.
+TEST(Window, TitleSaysTheFolderIsInUse) {
+    if (!xvfb::HaveXvfbAndXdotool() || xvfb::RunShell("command -v flock >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb, xdotool or flock missing";
+    const IssueDir issue;
+    const fs::path& dir = issue.path;
+    // flock(1) holds the lock as the first instance would.
+    const std::string program = "flock " + Quoted((dir / ".tn15.lock").string()) + " " + Quoted(TN15_EXE) +
+                                " --scale 1 --machine no-adlib --seed 4 --dir " + Quoted(dir.string()) + " 2>" +
+                                Quoted((dir / "stderr.txt").string());
+    const int code = xvfb::RunInWindow(dir, program, "^Tavir Nolke XV",
+                                       "title_has 'folder in use by another tn15, settings not saved'\n"
+                                       "xdotool getwindowname $wid >" + Quoted((dir / "title.txt").string()) + "\n"
+                                       "xdotool key n\n"
+                                       "title_has ended\n"
+                                       "xdotool key space\n" + xvfb::ExpectEndWithin(5));
+    ASSERT_EQ(code, 0) << Slurp(dir / "title.txt");
+    EXPECT_NE(Slurp(dir / "stderr.txt").find("is in use by another tn15"), std::string::npos)
+        << Slurp(dir / "stderr.txt");
+}
+
 // A display that is not there is named as the reader set it, not by the console driver SDL tries
 // after it, and the run ends as a host error.
 TEST(Window, NamesTheDisplayItCannotOpen) {
