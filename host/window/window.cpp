@@ -75,6 +75,15 @@ void LogFrame(const WindowState& s) {
     std::fflush(s.frame_log);
 }
 
+// A notice over the picture; the frame log (TN_WINDOW_FRAMES) gets it too, as "notice TEXT".
+void Notify(WindowState& s, std::string text, uint32_t duration_ms) {
+    if (s.frame_log) {
+        std::fprintf(s.frame_log, "notice %s\n", text.c_str());
+        std::fflush(s.frame_log);
+    }
+    ShowNotice(s.notice, std::move(text), duration_ms);
+}
+
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 PictureRect CurrentPictureRect(WindowState& s) {
@@ -171,17 +180,17 @@ void TakeScreenshot(WindowState& s) {
     std::string error;
     if (SaveFramePng(s.frame, path, error)) {
         std::cout << s.options->program_name << ": screenshot " << path << std::endl;
-        ShowNotice(s.notice, "screenshot saved: " + std::filesystem::path(path).filename().string(), kNoticeMs);
+        Notify(s, "screenshot saved: " + std::filesystem::path(path).filename().string(), kNoticeMs);
     } else {
         std::cerr << s.options->program_name << ": screenshot failed: " << error << std::endl;
-        ShowNotice(s.notice, "screenshot failed", kNoticeMs);
+        Notify(s, "screenshot failed", kNoticeMs);
     }
     s.redraw = true;
 }
 
 void ToggleMute(WindowState& s) {
-    if (!s.audio) ShowNotice(s.notice, "no sound device", kNoticeMs);
-    else ShowNotice(s.notice, AudioOutToggleMute(*s.audio) ? "muted (F11: sound on)" : "sound on", kNoticeMs);
+    if (!s.audio) Notify(s, "no sound device", kNoticeMs);
+    else Notify(s, AudioOutToggleMute(*s.audio) ? "muted (F11: sound on)" : "sound on", kNoticeMs);
     s.redraw = true;
 }
 
@@ -356,7 +365,7 @@ void KeepLastScreen(WindowState& s) {
     const std::string title = s.options->title + " - the program has ended (a key or a click closes the window)";
     SDL_SetWindowTitle(s.window, title.c_str());
     // Full screen has no title bar: the hint is on the screen too, over the picture's bottom row.
-    ShowNotice(s.notice, "The program has ended: a key or a click closes the window.", 0);
+    Notify(s, "The program has ended: a key or a click closes the window.", 0);
     s.redraw = true;
     SDL_ShowCursor(SDL_ENABLE);
     const Uint32 ended_at = SDL_GetTicks();

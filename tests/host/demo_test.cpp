@@ -86,8 +86,10 @@ TEST(Demo, WindowShowsAFrameAndTakesKeysAndClicks) {
                                            "step 'xdotool mousedown 1' 'buttons 1'\n"
                                            "step 'xdotool mouseup 1' 'buttons 0'\n"
                                            "step 'xdotool key ctrl+F3' 'Last key: 6000'\n"
-                                           "xdotool key F12\n"
+                                           "step 'xdotool key F12' 'notice screenshot saved: tn_demo-0001.png'\n"
                                            "tn_until test -s " + Quoted((dir.path / "tn_demo-0001.png").string()) + "\n"
+                                           "step 'xdotool key F11' 'notice muted (F11: sound on)'\n"
+                                           "step 'xdotool key F11' 'notice sound on'\n"
                                            "xdotool key Escape");
     ASSERT_EQ(code, 0);
     EXPECT_EQ(ReadFile(dir.path / "DEMO.LOG"), "key 0061\r\nclick left 12 5\r\nkey 6000\r\nkey 001B\r\nleave\r\n");

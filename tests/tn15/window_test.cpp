@@ -41,8 +41,9 @@ TEST(Window, KeepsTheLastScreenOfAProgramThatEndedByItself) {
     const fs::path& dir = issue.path;
     // After "N" the program has ended; the window is still there and says so, until a key.
     const int code = RunTn15InWindow(dir,
-                                     "xdotool key n\n"
+                                     "mark; xdotool key n\n"
                                      "title_has ended\n"
+                                     "seen 'notice The program has ended: a key or a click closes the window.'\n"
                                      "kill -0 $pid || exit 92\n"
                                      "xdotool getwindowname $wid >" + Quoted((dir / "title.txt").string()) + "\n"
                                      "xdotool key space\n" + xvfb::ExpectEndWithin(5));
