@@ -27,11 +27,13 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// The blanks after the word stay in `rest`: whoever looks at the rest trims it.
 std::string_view NextWord(std::string_view& rest) {
-    rest = Trim(rest);
-    std::size_t end = 0;
+    std::size_t start = 0;
+    while (start < rest.size() && IsBlank(rest[start])) ++start;
+    std::size_t end = start;
     while (end < rest.size() && !IsBlank(rest[end])) ++end;
-    const std::string_view word = rest.substr(0, end);
+    const std::string_view word = rest.substr(start, end - start);
     rest.remove_prefix(end);
     return word;
 }
@@ -298,21 +300,23 @@ struct Parser {
     }
 
     bool Cell(std::string_view text, int channel, TuneCell& cell) {
-        const std::string where = "channel " + std::to_string(channel + 1) + ": ";
+        // Made only for a message: a cell that reads well builds no string (a module's text has
+        // 576 cells a pattern).
+        const auto where = [channel] { return "channel " + std::to_string(channel + 1) + ": "; };
         std::string_view rest = text;
         const std::string_view note = NextWord(rest);
         const std::string_view instrument_word = NextWord(rest);
         const std::string_view effect = NextWord(rest);
         if (note.empty()) return true;
         if (effect.empty() || !Trim(rest).empty())
-            return Fail(where + "'" + std::string(Trim(text)) +
+            return Fail(where() + "'" + std::string(Trim(text)) +
                         "' is not a cell: note, instrument and effect, like C-4 01 .... or ... .. V032");
         cell = {};
         if (note != "...") {
             std::size_t n = 1;
             while (n < kNoteNames.size() && kNoteNames[n] != note.substr(0, 2)) ++n;
             if (note.size() != 3 || n == kNoteNames.size() || note[2] < '0' || note[2] > '7')
-                return Fail(where + "'" + std::string(note) +
+                return Fail(where() + "'" + std::string(note) +
                             "' is not a note: C- C# D- D# E- F- F# G- G# A- A# B- and an octave 0-7, "
                             "or ...");
             cell.note = static_cast<uint8_t>(n);
@@ -322,10 +326,10 @@ struct Parser {
         if (instrument_word != "..") {
             const std::optional<int> i = Number(instrument_word);
             if (!i || instrument_word.size() != 2 || *i < 1 || *i > kTuneInstruments)
-                return Fail(where + "'" + std::string(instrument_word) +
+                return Fail(where() + "'" + std::string(instrument_word) +
                             "' is not an instrument: 01-26, or ..");
             if (!defined[*i - 1])
-                return Fail(where + "instrument " + std::string(instrument_word) +
+                return Fail(where() + "instrument " + std::string(instrument_word) +
                             " is not defined above");
             cell.instrument = static_cast<uint8_t>(*i);
             cell.event = true;
@@ -334,12 +338,12 @@ struct Parser {
             const int number = effect.empty() ? -1 : EffectOfLetter(effect[0]);
             const std::optional<int> p = Number(effect.substr(1));
             if (effect.size() != 4 || number < 0 || !p || *p > 127)
-                return Fail(where + "'" + std::string(effect) +
+                return Fail(where() + "'" + std::string(effect) +
                             "' is not an effect: a letter (A U D L V J B S T P X) and a parameter "
                             "000-127, or ....");
             if (const std::string problem = EffectProblem(effect[0], static_cast<uint8_t>(*p));
                 !problem.empty())
-                return Fail(where + std::string(effect) + ": " + problem);
+                return Fail(where() + std::string(effect) + ": " + problem);
             cell.effect = static_cast<uint8_t>(number);
             cell.parameter = static_cast<uint8_t>(*p);
             cell.event = true;
@@ -542,8 +546,14 @@ std::string FormatTuneText(const Tune& tune) {
     for (std::size_t p = 0; p < tune.patterns.size(); ++p) {
         out += "\npattern " + std::to_string(p) + "\n" + heading + "\n";
         for (int r = 0; r < kTuneRows; ++r) {
-            out += "  " + TwoDigits(r) + " ";
-            for (const TuneCell& cell : tune.patterns[p][r]) out += "| " + CellText(cell) + " ";
+            out += "  ";
+            out += TwoDigits(r);
+            out += ' ';
+            for (const TuneCell& cell : tune.patterns[p][r]) {
+                out += "| ";
+                out += CellText(cell);
+                out += ' ';
+            }
             out.pop_back();
             out += "\n";
         }
