@@ -13,15 +13,18 @@ uint8_t ByteAt(std::span<const uint8_t> bytes, std::size_t offset) {
     return offset < bytes.size() ? bytes[offset] : 0;
 }
 
-// Takes the pixels from `done` up to `count`, handing each one to `put`: the one decoder behind
-// storing a row and passing over the part of a row that is not shown.
+// Takes the pixels from `done` up to `count`, handing each run of one value to `put` (at, pixels,
+// value): the one decoder behind storing a row and passing over the part of a row that is not
+// shown. A run is handed over whole, or as much of it as the row holds.
 template <typename Put>
 bool TakePcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                    std::size_t count, std::size_t& done, Put put) {
     while (done < count) {
         if (state.run > 0 && !state.value_next) {
-            put(done++, state.value);
-            --state.run;
+            const std::size_t n = std::min<std::size_t>(state.run, count - done);
+            put(done, n, state.value);
+            done += n;
+            state.run = static_cast<uint8_t>(state.run - n);
             continue;
         }
         if (pos >= data.size()) return false;
@@ -33,7 +36,7 @@ bool TakePcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_
             state.run = static_cast<uint8_t>(b - kPcxRunBase);
             state.value_next = true;
         } else {
-            put(done++, b);
+            put(done++, 1, b);
         }
     }
     return true;
@@ -97,12 +100,14 @@ void NoteUnshownPicture(Machine& m, const PcxHeader& header, bool beside_text, s
 bool DecodePcxRow(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                   std::span<uint8_t> row, std::size_t& column) {
     return TakePcxPixels(state, data, pos, row.size(), column,
-                         [row](std::size_t at, uint8_t value) { row[at] = value; });
+                         [row](std::size_t at, std::size_t n, uint8_t value) {
+                             std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(at), n, value);
+                         });
 }
 
 bool SkipPcxPixels(PcxRunState& state, std::span<const uint8_t> data, std::size_t& pos,
                    std::size_t count, std::size_t& skipped) {
-    return TakePcxPixels(state, data, pos, count, skipped, [](std::size_t, uint8_t) {});
+    return TakePcxPixels(state, data, pos, count, skipped, [](std::size_t, std::size_t, uint8_t) {});
 }
 
 uint8_t PcxGrey(uint8_t red, uint8_t green, uint8_t blue) {
