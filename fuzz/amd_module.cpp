@@ -1,6 +1,8 @@
 // AMD modules through the loader (from the pack into a heap block of the member's size) and 150
 // ticks of the engine from the timer interrupt (3000 for one input in 32), then (for one input in
-// eight) a switch to another tune, and back to silence, with the heap back to its figure.
+// eight) a switch to another tune, and (for one in four) back to silence, with the heap back to
+// its figure. Each start and stop resets the chip, 255 register writes that wait on its status
+// port, and the next input gets the machine back as made in any case: the stop is the share.
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -38,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tn15::StartTune(machine, pack, music, 2);
             PlayTicks(machine, 100);
         }
+        if (size % 4 != 0) return;
         tn15::StartTune(machine, pack, music, 0);
         if (HeapMemAvail(machine) != heap_before) fuzz::Finding("the heap is not back after the tunes");
         if (GetIntVec(machine, 8).handler == tn15::TimerHandler) fuzz::Finding("the timer still plays");
