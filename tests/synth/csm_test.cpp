@@ -40,18 +40,24 @@ std::vector<size_t> Onsets(const std::vector<int16_t>& x) {
     return at;
 }
 
+// The overflows key the channels whether or not 04h bit 6 masks timer 1's flag: the mask keeps
+// the flag from the status register, the timer runs on.
 TEST(Csm, EachTimerOneOverflowKeysEveryChannelForOneSample) {
-    OplSynthPtr s = Unkeyed(0x80);
-    OplSynthWrite(*s, 0x04, 0x01);
-    const std::vector<int16_t> x = Render(*s, 5 * kPeriod + 10);
-    const std::vector<size_t> onsets = Onsets(x);
-    ASSERT_EQ(onsets.size(), 5u);
-    for (size_t k = 0; k < onsets.size(); ++k) EXPECT_NEAR(static_cast<double>(onsets[k]), (k + 1) * kPeriod, 2.0) << k;
-    // Both channels sound (two pitches), and each burst dies away at the release rate.
-    const size_t burst = onsets[0];
-    EXPECT_GT(ComponentLevel(x, burst, burst + 64, ExpectedHz(512, 7, 1)), 0.2);
-    EXPECT_GT(ComponentLevel(x, burst, burst + 64, ExpectedHz(600, 7, 1)), 0.2);
-    EXPECT_LT(std::abs(int{x[burst + kPeriod / 2]}), 10);
+    for (const uint8_t reg04 : {uint8_t{0x01}, uint8_t{0x41}}) {
+        SCOPED_TRACE(int{reg04});
+        OplSynthPtr s = Unkeyed(0x80);
+        OplSynthWrite(*s, 0x04, reg04);
+        const std::vector<int16_t> x = Render(*s, 5 * kPeriod + 10);
+        const std::vector<size_t> onsets = Onsets(x);
+        ASSERT_EQ(onsets.size(), 5u);
+        for (size_t k = 0; k < onsets.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(onsets[k]), (k + 1) * kPeriod, 2.0) << k;
+        // Both channels sound (two pitches), and each burst dies away at the release rate.
+        const size_t burst = onsets[0];
+        EXPECT_GT(ComponentLevel(x, burst, burst + 64, ExpectedHz(512, 7, 1)), 0.2);
+        EXPECT_GT(ComponentLevel(x, burst, burst + 64, ExpectedHz(600, 7, 1)), 0.2);
+        EXPECT_LT(std::abs(int{x[burst + kPeriod / 2]}), 10);
+    }
 }
 
 TEST(Csm, NothingWithoutTheModeBitOrWithTheTimerStopped) {

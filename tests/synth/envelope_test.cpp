@@ -71,6 +71,42 @@ TEST(Envelope, DecayTimesMatchTheRateTable) {
     }
 }
 
+// Register 08h bit 6 (note select) takes the key scale number's low bit from F-number bit 8
+// instead of bit 9. F-number 256 in block 7 has only bit 8: with KSR, decay register 4 runs at
+// rate 30 without the bit and 31 with it (steps on 7 of 8 counts instead of 6). Set while a note
+// plays, the bit takes effect at once, with no new F-number written.
+TEST(Envelope, NoteSelectChoosesTheKeyScaleBitAndTakesEffectAtOnce) {
+    constexpr size_t kSamples = 12000, kSetAt = 2000;
+    const auto decay = [](bool from_start, size_t set_at) {
+        OplSynthPtr s = CreateOplSynth();
+        VoiceSetup v = FastCarrier({7, 2, true});
+        v.fnum = 256;  // with multiplier 2 the period stays 16 samples
+        v.carrier.decay = 4;
+        v.carrier.sustain_level = 15;
+        SetUpVoice(*s, 0, v);
+        if (from_start) OplSynthWrite(*s, 0x08, 0x40);
+        KeyOn(*s, 0, v);
+        std::vector<int16_t> x = Render(*s, set_at);
+        if (set_at < kSamples) OplSynthWrite(*s, 0x08, 0x40);
+        const std::vector<int16_t> rest = Render(*s, kSamples - set_at);
+        x.insert(x.end(), rest.begin(), rest.end());
+        return x;
+    };
+    const std::vector<int16_t> off = decay(false, kSamples), on = decay(true, kSamples),
+                               late = decay(false, kSetAt);
+    // Samples from -12 to -36 dB (the late bit comes before -12 dB).
+    const auto span = [](const std::vector<int16_t>& x) {
+        const std::vector<double> db = PeakDb(x, kWindow);
+        const long from = FirstAtOrBelow(db, 0, -12.0), to = FirstAtOrBelow(db, 0, -36.0);
+        EXPECT_GT(from, static_cast<long>(kSetAt / kWindow));
+        EXPECT_GT(to, from);
+        return static_cast<double>(to - from);
+    };
+    EXPECT_NEAR(span(off) / span(on), 7.0 / 6.0, 0.03);
+    EXPECT_TRUE(std::equal(off.begin(), off.begin() + kSetAt, late.begin()));
+    EXPECT_NEAR(span(late), span(on), span(on) * 0.02);
+}
+
 // A carrier at full level with its phase held at the sine's peak, so that each sample shows the
 // envelope itself; F-number 0 in `block` gives key scale offset block / 2.
 OplSynthPtr HeldAtThePeak(VoiceSetup& v, uint8_t block) {
