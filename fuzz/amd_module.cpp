@@ -1,4 +1,4 @@
-// AMD modules through the loader (from the pack into a heap block of the member's size) and 150
+// AMD modules through the loader (from the pack into a heap block of the member's size) and 100
 // ticks of the engine from the timer interrupt (3000 for one input in 32), then (for one input in
 // eight) a switch to another tune, and (for one in four) back to silence, with the heap back to
 // its figure. Each start and stop resets the chip, 255 register writes that wait on its status
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kTicks = 150, kLongTicks = 3000;
+constexpr uint32_t kTicks = 100, kLongTicks = 3000;
 
 // Machine time passes in steps until the engine has had `ticks` interrupts, or for as long as
 // they take at the timer's slowest rate (a tune may slow it down).

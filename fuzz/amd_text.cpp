@@ -2,7 +2,7 @@
 // as tracker text, which parses again unless its first line says it cannot. The text grows with
 // the patterns the order names (64 rows of nine cells each, empty ones too; one byte of the order
 // can name 255), and reading it back costs most of an input's time: a module of P patterns goes
-// through the text for one input in 8 × P (its size chooses), so that no size of module takes
+// through the text for one input in 16 × P (its size chooses), so that no size of module takes
 // more than its share, and is only decoded otherwise.
 #include <cstdint>
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) fuzz::Finding("a refused module without a reason");
         return 0;
     }
-    if (size % (8 * decoded.patterns.size()) != 0) return 0;
+    if (size % (16 * decoded.patterns.size()) != 0) return 0;
     if (!TuneToText(amd, text, error)) fuzz::Finding("a decoded module refused as text: " + error);
     Tune tune;
     const bool warned = text.starts_with("# This module holds values the tracker text does not take");

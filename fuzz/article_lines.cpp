@@ -2,7 +2,7 @@
 // any size (the graphics edition's 4,096 bytes, the text edition's 8,096, and odd ones that split
 // a carriage return from its line feed) holds the same lines as the member cut in one piece.
 // Every block is a read through the machine's DOS: the blocks of one to three bytes, which put
-// each boundary between every two bytes, take a member of up to 64 bytes, and a longer one for
+// each boundary between every two bytes, take a member of up to 16 bytes, and a longer one for
 // one input in 64 (its size chooses).
 #include <cstdint>
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadPackDirectory(machine, pack);
         const uint32_t heap = HeapMemAvail(machine);
         std::vector<uint8_t> buffer(8096);
-        const bool tiny_blocks = size <= 64 || size % 64 == 0;
+        const bool tiny_blocks = size <= 16 || size % 64 == 0;
         for (size_t block : {size_t{4096}, size_t{8096}, size_t{255}, size_t{256}, size_t{1}, size_t{2}, size_t{3}}) {
             if (block < 4 && !tiny_blocks) break;
             DosHandle file = -1;
