@@ -77,6 +77,7 @@ struct Reader {
     std::map<std::string, std::string> descriptions;
     std::map<std::string, int> picture_of;  // member -> index into issue.pictures, -1 if skipped
     std::set<std::string> reported;
+    bool encode_png = true;
 
     void Skip(const std::string& member, const std::string& why) {
         if (reported.insert(member).second) issue.skipped.push_back(member + ": " + why);
@@ -105,7 +106,7 @@ struct Reader {
         PcxImage image;
         std::string error;
         ExportPicture picture;
-        if (!DecodePcxImage(bytes, image, error) || !EncodePng(image, picture.png, error)) {
+        if (!DecodePcxImage(bytes, image, error) || (encode_png && !EncodePng(image, picture.png, error))) {
             Skip(name, error);
             return -1;
         }
@@ -297,6 +298,7 @@ bool ReadIssueForExport(const std::filesystem::path& pack_path, const ExportOpti
                         ExportIssue& issue, std::string& error) {
     issue = {};
     Reader reader{{}, issue, {}, {}, {}};
+    reader.encode_png = options.pictures_png;
     if (!OpenPackOnDisk(pack_path, reader.pack, error)) return false;
     const uint16_t described = FindPackMember(reader.pack.directory, std::string(kDescriptionsMember));
     std::vector<uint8_t> bytes;
@@ -313,7 +315,7 @@ bool ReadIssueForExport(const std::filesystem::path& pack_path, const ExportOpti
             issue.title_pictures.push_back(p);
     }
     if (options.tunes) reader.Tunes(options);
-    reader.Font();
+    if (options.web_font) reader.Font();
     reader.Editors();
     return true;
 }

@@ -72,6 +72,8 @@ struct ExportIssue {
 struct ExportOptions {
     double tune_seconds = 60;  // each tune rendered this long, faded out at the end
     bool tunes = true;
+    bool web_font = true;      // the default font made into a web font
+    bool pictures_png = true;  // the pictures encoded as PNG (else only decoded and described)
 };
 
 // False with `error` when the pack cannot be read at all.
