@@ -1,6 +1,6 @@
-// The browser edition's sound: the page's audio worklet (site/audio-worklet.js) plays at the
-// synthesizer's own rate and asks for samples when its queue runs low; they are rendered here,
-// following the machine's clock as the window's sound does.
+// The browser edition's sound: the page (site/tn.js) plays at the synthesizer's own rate and asks
+// for samples when its queue runs low; they are rendered here, following the machine's clock as
+// the window's sound does.
 #include <emscripten.h>
 
 #include <chrono>

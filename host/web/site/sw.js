@@ -25,7 +25,7 @@ self.addEventListener('install', (event) => {
 });
 
 // The builds before the one before this go: a page of the previous build that is still open may
-// yet fetch a file it loads late (the sound's worklet).
+// yet fetch a file it loads late.
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     const ours = (await caches.keys()).filter((name) => name.startsWith(PREFIX) && name !== CACHE);

@@ -263,7 +263,9 @@
   };
 
   // ---- Sound: the OPL2 and the speaker through Web Audio, at the synthesizer's own rate (the
-  // browser converts it for the device). Browsers play only after a key or a click.
+  // browser converts it for the device). Browsers play only after a key or a click. Each piece is
+  // a buffer the context plays at its own sample, right after the one before: the browser's audio
+  // thread runs no script and no message goes to it.
 
   const SYNTH_RATE = 49716;
   // The output never has fewer than LOW samples left to play (about 21 ms: a late timer or
@@ -281,24 +283,17 @@
   const CLOCK_GUESS_MS = 50;
   let sound = null;
   let muted = false;
-  // What the output played lately: for the level the tests read, and a count of gaps.
-  const played = { squares: 0, samples: 0, underruns: 0 };
+  // What was sent lately, for the level the tests read (over the context's time since the last
+  // reading, so that silence counts), and the pieces that came after their predecessor had ended.
+  const played = { squares: 0, since: 0, underruns: 0 };
+  let keepUpTimer = 0;
 
   function startSound() {
     if (sound || !running || typeof AudioContext === 'undefined') return;
     const context = new AudioContext({ sampleRate: SYNTH_RATE, latencyHint: 'interactive' });
-    sound = { context, node: null, sent: 0, timer: 0, silent: true, clock: -1, clockSeen: 0, queued: 0, sends: 0 };
-    context.audioWorklet.addModule('audio-worklet.js').then(() => {
-      const node = new AudioWorkletNode(context, 'tn-output', { numberOfInputs: 0, outputChannelCount: [1] });
-      node.port.onmessage = (e) => {
-        played.squares += e.data.squares;
-        played.samples += e.data.samples;
-        played.underruns += e.data.underruns;
-      };
-      node.connect(context.destination);
-      sound.node = node;
-      return context.resume();
-    }).catch((e) => console.warn(program + ': no sound: ' + e.message));
+    sound = { context, sent: 0, timer: 0, silent: true, clock: -1, clockSeen: 0, queued: 0, sends: 0 };
+    clearInterval(keepUpTimer);
+    context.resume().catch((e) => console.warn(program + ': no sound: ' + e.message));
   }
 
   // The output's position in samples: the context's time, moved on by the page's clock since it
@@ -312,16 +307,26 @@
     return (time + Math.min(now - sound.clockSeen, CLOCK_GUESS_MS) / 1000) * SYNTH_RATE;
   }
 
-  function sendSamples(count) {
+  // Queues the last render to play right after what was sent before, or at once when that has
+  // already played (a gap, unless silence came between).
+  function sendSamples(count, playing, afterSilence) {
     const start = Module._tn_web_audio_samples() >> 2;
-    const piece = Module.HEAPF32.slice(start, start + count);
-    sound.node.port.postMessage(piece, [piece.buffer]);
+    const samples = Module.HEAPF32.subarray(start, start + count);
+    const buffer = sound.context.createBuffer(1, count, SYNTH_RATE);
+    buffer.copyToChannel(samples, 0);
+    const source = sound.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(sound.context.destination);
+    if (sound.sent < playing && !afterSilence) ++played.underruns;
+    source.start(Math.max(sound.sent, playing) / SYNTH_RATE);
+    sound.sent = Math.max(sound.sent, playing) + count;
+    for (let i = 0; i < count; ++i) played.squares += samples[i] * samples[i];
   }
 
   // Renders and sends what the output needs before the program's next wake-up, or sets a timer
   // for when it will need more (see SOUND_LOW).
   function feedSound() {
-    if (!sound || !sound.node || sound.context.state !== 'running') return;
+    if (!sound || sound.context.state !== 'running') return;
     const now = performance.now();
     const playing = playPosition(now);
     const wakeMs = Math.max(0, Module.programWakesAt() - now);
@@ -333,8 +338,7 @@
       const count = Module._tn_web_audio_catch_up();
       if (Module._tn_web_audio_silent()) return;
       sound.silent = false;
-      sendSamples(count);
-      sound.sent = Math.max(sound.sent, playing) + count;
+      sendSamples(count, playing, true);
     }
     let left = sound.sent - playing;
     // The program is back before the queue runs low: it feeds then.
@@ -343,16 +347,14 @@
       // (A little over the wake-up's need: a piece may come a few samples short, see audio_follow.)
       const fill = wakeMs <= SOUND_AHEAD_MS ? Math.max(SOUND_HIGH, SOUND_LOW + wakeIn + 128) : SOUND_HIGH;
       const count = Module._tn_web_audio_render(Math.ceil(fill - Math.max(0, left)));
-      // Silence is not sent: the output plays silence when it has nothing, and is told once.
+      // Silence is not sent: the context plays silence when it has nothing.
       if (Module._tn_web_audio_silent()) {
-        sound.node.port.postMessage({ silence: true });
         sound.silent = true;
         return;
       }
-      sendSamples(count);
       sound.queued += Math.max(0, left);  // what plays before this piece
       ++sound.sends;
-      sound.sent = Math.max(sound.sent, playing) + count;
+      sendSamples(count, playing, false);
       left = sound.sent - playing;
     }
     if (left - wakeIn < SOUND_LOW) {
@@ -369,16 +371,19 @@
 
   // Until the output runs, the synthesizer keeps up with the program unheard.
   function keepSoundUp() {
-    if (running && !(sound && sound.node)) Module._tn_web_audio_keep_up();
+    if (running && !sound) Module._tn_web_audio_keep_up();
   }
 
   // For tests and the benchmark: the level played since the last call, in dB of full scale.
   window.tnSoundLevel = () => {
-    const level = played.samples ? 10 * Math.log10(played.squares / played.samples + 1e-20) : -Infinity;
-    const result = { db: level, samples: played.samples, underruns: played.underruns,
+    const now = sound ? sound.context.currentTime * SYNTH_RATE : 0;
+    const samples = Math.max(0, Math.round(now - played.since));
+    const level = samples ? 10 * Math.log10(played.squares / samples + 1e-20) : -Infinity;
+    const result = { db: level, samples, underruns: played.underruns,
                      latency: sound ? sound.context.baseLatency + (sound.context.outputLatency || 0) : 0,
                      queueMs: sound && sound.sends ? sound.queued / sound.sends / SYNTH_RATE * 1000 : 0 };
-    played.squares = played.samples = played.underruns = 0;
+    played.squares = played.underruns = 0;
+    played.since = now;
     if (sound) sound.queued = sound.sends = 0;
     return result;
   };
@@ -632,7 +637,7 @@
       stage.focus();
       Module.onProgramWaits = showNewFrame;
       setInterval(() => { if (running) persist(false); }, PERSIST_MS);
-      setInterval(keepSoundUp, 100);
+      keepUpTimer = setInterval(keepSoundUp, 100);
       Module.callMain(programArguments());
       // ?key=NAME (again for more): keys typed for the reader as soon as the program runs, such as
       // the answer to the graphics edition's start-up question.
