@@ -114,21 +114,36 @@ const fromWindow = (key, unit, suffix = '') =>
 row('first frame after the start', ms(median(firstFrames)), fromWindow('first_frame_ms', ' ms'), 'within 1500 ms');
 
 // ---- CPU at an idle menu: the page's main thread (its tasks), and all of chromium's processes.
-const TICKS_PER_S = 100;
+// The processes' time is read in nanoseconds per thread (schedstat): their clock ticks of 10 ms
+// would make a 10 s reading step by 0.1 %.
+const IDLE_MS = 10000;
 const pids = () => readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number);
 
-// [parent pid, user + system ticks] of a process, or null when it is gone.
+// Nanoseconds on a CPU of all threads of a process so far.
+function runNs(pid) {
+  let ns = 0;
+  for (const task of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // a thread that has just ended
+    }
+  }
+  return ns;
+}
+
+// The parent pid and CPU time (ns) of a process, or null when it is gone.
 function procStat(pid) {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), name: stat };
+    return { parent: Number(fields[1]), ticks: runNs(pid) };
   } catch {
     return null;
   }
 }
 
-// The CPU ticks of every process under `root`.
+// The CPU time (ns) of every process under `root`.
 function treeTicks(root) {
   const children = new Map();
   for (const pid of pids()) {
@@ -157,10 +172,10 @@ async function idleCpu(program, keys) {
   await cdp.send('Performance.enable');
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const t0 = await task(), p0 = treeTicks(process.pid), w0 = performance.now();
-  await page.waitForTimeout(5000);
+  await page.waitForTimeout(IDLE_MS);
   const t1 = await task(), p1 = treeTicks(process.pid), w1 = performance.now();
   const seconds = (w1 - w0) / 1000;
-  return { thread: (t1 - t0) / seconds * 100, all: (p1 - p0) / TICKS_PER_S / seconds * 100, page };
+  return { thread: (t1 - t0) / seconds * 100, all: (p1 - p0) / 1e9 / seconds * 100, page };
 }
 
 async function nativeTerminalIdle() {
@@ -173,9 +188,9 @@ async function nativeTerminalIdle() {
 }
 
 const graphicsIdle = await idleCpu('tn15', ['Enter', 'Enter']);
-row('CPU idle at the graphics menu (music on), the page\'s thread', `${graphicsIdle.thread.toFixed(1)} % of a core`,
-  fromWindow('idle_music_cpu_percent', ' %', ', all threads'), 'under 3 %');
-row('  all of chromium\'s processes', `${graphicsIdle.all.toFixed(1)} % of a core`, '', '');
+row('CPU idle at the graphics menu (music on), the page\'s thread', `${graphicsIdle.thread.toFixed(2)} % of a core`,
+  fromWindow('idle_music_cpu_percent', ' %', ', all threads'), 'under 1 %');
+row('  all of chromium\'s processes', `${graphicsIdle.all.toFixed(2)} % of a core`, '', 'under 3 %');
 
 // ---- Scroll step and redraws: for one key, the program's own time on the page's thread until
 // the changed frame showed, and the time from the key to that frame.
@@ -227,9 +242,9 @@ row('gaps in the sound since the music started', String(sound.underruns), '', '0
 await page.context().close();
 
 const textIdle = await idleCpu('tn15b', ['s', 'v', '1', 'Enter', 'Enter']);
-row('CPU idle at the text menu, the page\'s thread', `${textIdle.thread.toFixed(1)} % of a core`,
-  (await nativeTerminalIdle()) ?? '', 'under 3 %');
-row('  all of chromium\'s processes', `${textIdle.all.toFixed(1)} % of a core`, '', '');
+row('CPU idle at the text menu, the page\'s thread', `${textIdle.thread.toFixed(2)} % of a core`,
+  (await nativeTerminalIdle()) ?? '', 'under 1 %');
+row('  all of chromium\'s processes', `${textIdle.all.toFixed(2)} % of a core`, '', 'under 3 %');
 await textIdle.page.context().close();
 
 await browser.close();
