@@ -1,7 +1,5 @@
 #include "tools/export/issue_export.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -42,26 +40,9 @@ std::string FileStem(std::string_view member) {
     return stem.empty() ? "_" : stem;
 }
 
+// The picture as a PNG file of its own palette, encoded as every PNG of tnpack is.
 bool EncodePng(const PcxImage& picture, std::vector<uint8_t>& png, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 256;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, picture.pixels.data(), 0, picture.palette.data())) {
-        error = image.message;
-        return false;
-    }
-    png.resize(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, picture.pixels.data(), 0,
-                                   picture.palette.data())) {
-        error = image.message;
-        return false;
-    }
-    png.resize(size);
-    return true;
+    return EncodeIndexedPng({picture.width, picture.height, picture.pixels, picture.palette}, png, error);
 }
 
 void FadeOut(std::vector<int16_t>& samples) {
