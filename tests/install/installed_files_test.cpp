@@ -17,34 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-Ran RunCommand(const std::string& command) {
-    static int serial = 0;
-    const fs::path out = fs::temp_directory_path() / ("installed_files_" + std::to_string(::getpid()) + "_" +
-                                                      std::to_string(++serial));
-    const int status = std::system((command + " >" + Quoted(out.string() + ".out") + " 2>" +
-                                    Quoted(out.string() + ".err") + " </dev/null")
-                                       .c_str());
-    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out.string() + ".out"), Slurp(out.string() + ".err")};
-    fs::remove(out.string() + ".out");
-    fs::remove(out.string() + ".err");
-    return ran;
-}
+using shell::Quoted;
+using shell::Ran;
+using shell::RunCommand;
+using shell::Slurp;
 
 bool Have(const std::string& tool) { return RunCommand("command -v " + tool).code == 0; }
 

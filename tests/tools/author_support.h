@@ -16,22 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell_command.h"
+
 namespace author {
 
 namespace fs = std::filesystem;
 
-inline std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-inline std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using shell::Quoted;
+using shell::Ran;
+using shell::RunCommand;
+using shell::Slurp;
 
 inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
@@ -65,19 +59,6 @@ private:
     fs::path path_;
 };
 
-struct Ran {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs a shell command line with a time limit of its own, so that a hang fails the test.
-inline Ran RunCommand(const fs::path& dir, const std::string& command) {
-    const std::string out = (dir / "run.out").string();
-    const std::string err = (dir / "run.err").string();
-    const int status =
-        std::system(("timeout 60 " + command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
 
 inline bool HaveProgram(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;

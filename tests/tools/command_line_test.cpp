@@ -9,30 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Ran RunCommand(const std::string& command) {
-    const fs::path dir = fs::temp_directory_path() / ("command_line_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const int status = std::system((command + " >" + (dir / "out").string() + " 2>" + (dir / "err").string()).c_str());
-    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
-    fs::remove_all(dir);
-    return ran;
-}
+using shell::Ran;
+using shell::RunCommand;
 
 TEST(CommandLine, EveryProgramTellsItsVersion) {
     for (const auto& [exe, name] : {std::pair{TN15_EXE, "tn15"}, {TN15B_EXE, "tn15b"}, {TNPACK_EXE, "tnpack"}}) {

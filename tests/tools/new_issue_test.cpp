@@ -11,10 +11,10 @@ TEST(NewIssueTest, BuildsAndBothEditionsReadIt) {
     Folder dir;
     const fs::path issue = dir / "uj";
     const std::string tnpack = Quoted(TNPACK_EXE);
-    const Ran made = RunCommand(dir.path(), tnpack + " new " + Quoted(issue.string()) + " --from " + Quoted(TN_PACK_FILE));
+    const Ran made = RunCommand(tnpack + " new " + Quoted(issue.string()) + " --from " + Quoted(TN_PACK_FILE));
     ASSERT_EQ(made.code, 0) << made.err;
     EXPECT_NE(Slurp(issue / "manifest.txt").find("docs/authoring.md"), std::string::npos);
-    const Ran build = RunCommand(dir.path(), tnpack + " build " + Quoted(issue.string()) + " -o " +
+    const Ran build = RunCommand(tnpack + " build " + Quoted(issue.string()) + " -o " +
                                                  Quoted((issue / "TN15.DAT").string()));
     ASSERT_EQ(build.code, 0) << build.err;
     EXPECT_EQ(build.err.find("cannot"), std::string::npos) << build.err;
@@ -23,7 +23,7 @@ TEST(NewIssueTest, BuildsAndBothEditionsReadIt) {
     WriteText(dir / "tn15.txt", "wait 1000\nkey Enter\nwait 1000\nkey Space\nwait 1000\nkey Enter\nwait 1500\n"
                                 "key P\nwait 500\nkey Esc\nwait 1000\nkey Down\nkey Enter\nwait 1500\nkey P\n"
                                 "wait 500\nkey Esc\nwait 500\nquit\n");
-    const Ran tn15 = RunCommand(dir.path(), Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
+    const Ran tn15 = RunCommand(Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
                                                 Quoted(issue.string()) + " --script " + Quoted((dir / "tn15.txt").string()));
     EXPECT_EQ(tn15.code, 0);
     EXPECT_EQ(tn15.err, "");
@@ -33,7 +33,7 @@ TEST(NewIssueTest, BuildsAndBothEditionsReadIt) {
     // The text edition, with a VGA for its title picture, shows the first one.
     WriteText(dir / "tn15b.txt", "wait 1000\nkey Space\nwait 1000\nkey Enter\nwait 1000\ntextdump article.txt\n"
                                  "key Esc\nwait 500\nkey Down\nkey Enter\nwait 1000\ntextdump credits.txt\nquit\n");
-    const Ran tn15b = RunCommand(dir.path(), Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(issue.string()) +
+    const Ran tn15b = RunCommand(Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(issue.string()) +
                                                  " --script " + Quoted((dir / "tn15b.txt").string()) + " S V 1");
     EXPECT_EQ(tn15b.code, 0);
     EXPECT_EQ(tn15b.err, "");
@@ -44,7 +44,7 @@ TEST(NewIssueTest, BuildsAndBothEditionsReadIt) {
 TEST(NewIssueTest, NeverWritesIntoAFolderThatHoldsSomething) {
     Folder dir;
     WriteText(dir / "kept.txt", "mine");
-    const Ran made = RunCommand(dir.path(), Quoted(TNPACK_EXE) + " new " + Quoted(dir.path().string()) + " --from " +
+    const Ran made = RunCommand(Quoted(TNPACK_EXE) + " new " + Quoted(dir.path().string()) + " --from " +
                                                 Quoted(TN_PACK_FILE));
     EXPECT_EQ(made.code, 1);
     EXPECT_NE(made.err.find("not an empty folder"), std::string::npos) << made.err;

@@ -167,14 +167,14 @@ TEST_F(PictureConversionTest, TitlesOfEveryKindShowPixelExactInBothEditions) {
         Folder dir;
         kind.write(dir / kind.file);
         WriteIssue(dir.path(), TitleLines(kind.file), {kTitles.begin(), kTitles.end()});
-        const Ran build = RunCommand(dir.path(), Quoted(TNPACK_EXE) + " build " + Quoted(dir.path().string()) + " -o " +
+        const Ran build = RunCommand(Quoted(TNPACK_EXE) + " build " + Quoted(dir.path().string()) + " -o " +
                                               Quoted((dir / "TN15.DAT").string()));
         ASSERT_EQ(build.code, 0) << build.err;
         EXPECT_NE(build.err.find("AAA6.PCX: converted " + (dir / kind.file).string()), std::string::npos) << build.err;
 
         Rgb expected;
         if (kind.reduced) {
-            ASSERT_EQ(RunCommand(dir.path(), Quoted(TNPACK_EXE) + " extract " + Quoted((dir / "TN15.DAT").string()) +
+            ASSERT_EQ(RunCommand(Quoted(TNPACK_EXE) + " extract " + Quoted((dir / "TN15.DAT").string()) +
                                           " -o " + Quoted((dir / "x").string())).code, 0);
             ASSERT_TRUE(DecodeWithNetpbm(dir / "x" / "members" / "AAA6.PCX", expected));
             Rgb source;
@@ -191,11 +191,11 @@ TEST_F(PictureConversionTest, TitlesOfEveryKindShowPixelExactInBothEditions) {
         const int left = (320 - (expected.width + expected.width % 2)) / 2;
 
         WriteText(dir / "tn15.txt", "wait 1000\nkey Enter\nwait 1000\nscreenshot tn15.png\nquit\n");
-        const Ran tn15 = RunCommand(dir.path(), Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
+        const Ran tn15 = RunCommand(Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
                                              Quoted(dir.path().string()) + " --script " + Quoted((dir / "tn15.txt").string()));
         EXPECT_EQ(tn15.err, "");
         WriteText(dir / "tn15b.txt", "wait 1000\nscreenshot tn15b.png\nquit\n");
-        const Ran tn15b = RunCommand(dir.path(), Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(dir.path().string()) +
+        const Ran tn15b = RunCommand(Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(dir.path().string()) +
                                               " --script " + Quoted((dir / "tn15b.txt").string()) + " S V 1");
         EXPECT_EQ(tn15b.err, "");
         for (const char* shot : {"tn15.png", "tn15b.png"}) {
@@ -218,13 +218,13 @@ TEST_F(PictureConversionTest, ArticlePictureOfSixteenColourPlanesShowsBesideTheT
     // Placement 2 (the first article, lines 5-15, x 392): 170 rows make its 11 strips.
     WriteBytes(dir / "ega.pcx", SixteenColourPlanes(221, 170));
     WriteIssue(dir.path(), "2.PCX article-picture ega.pcx\n", {"2.PCX"});
-    const Ran build = RunCommand(dir.path(), Quoted(TNPACK_EXE) + " build " + Quoted(dir.path().string()) + " -o " +
+    const Ran build = RunCommand(Quoted(TNPACK_EXE) + " build " + Quoted(dir.path().string()) + " -o " +
                                           Quoted((dir / "TN15.DAT").string()));
     ASSERT_EQ(build.code, 0) << build.err;
     EXPECT_NE(build.err.find("last column doubled"), std::string::npos) << build.err;
     WriteText(dir / "s.txt", "wait 1000\nkey Enter\nwait 1000\nkey Space\nwait 1000\nkey Enter\nwait 1500\n"
                              "screenshot article.png\nquit\n");
-    const Ran tn15 = RunCommand(dir.path(), Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
+    const Ran tn15 = RunCommand(Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
                                          Quoted(dir.path().string()) + " --script " + Quoted((dir / "s.txt").string()));
     EXPECT_EQ(tn15.err, "");
     Rgb expected, screen;
@@ -245,14 +245,14 @@ TEST_F(PictureConversionTest, ProgramsNoteAPictureTheirViewerCannotShow) {
     std::string lines;
     for (const char* name : kTitles) lines += std::string(name) + " raw raw24.pcx\n";
     WriteIssue(dir.path(), lines, {kTitles.begin(), kTitles.end()});
-    ASSERT_EQ(RunCommand(dir.path(), Quoted(TNPACK_EXE) + " build -q " + Quoted(dir.path().string()) + " -o " +
+    ASSERT_EQ(RunCommand(Quoted(TNPACK_EXE) + " build -q " + Quoted(dir.path().string()) + " -o " +
                                   Quoted((dir / "TN15.DAT").string())).code, 0);
     WriteText(dir / "tn15.txt", "wait 1000\nkey Enter\nwait 1000\nscreenshot before.png\nkey Space\nwait 1000\nquit\n");
-    const Ran tn15 = RunCommand(dir.path(), Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
+    const Ran tn15 = RunCommand(Quoted(TN15_EXE) + " --headless --machine no-adlib --seed 5 --dir " +
                                          Quoted(dir.path().string()) + " --script " + Quoted((dir / "tn15.txt").string()));
     EXPECT_EQ(tn15.code, 0);
     WriteText(dir / "tn15b.txt", "wait 1000\nkey Space\nwait 500\nquit\n");
-    const Ran tn15b = RunCommand(dir.path(), Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(dir.path().string()) +
+    const Ran tn15b = RunCommand(Quoted(TN15B_EXE) + " --headless --seed 5 --dir " + Quoted(dir.path().string()) +
                                           " --script " + Quoted((dir / "tn15b.txt").string()) + " S V 1");
     EXPECT_EQ(tn15b.code, 0);
     for (const auto& [name, ran] : {std::pair{"tn15", tn15}, std::pair{"tn15b", tn15b}}) {
