@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
 import {
-  SEED, SITE, canvasMatches, headlessScripts, launchBrowser, pagePoint, runHeadless, saveCanvas,
-  waitRunning,
+  SEED, SITE, canvasMatches, headlessScripts, launchBrowser, openPage as openPageOf, pagePoint, runHeadless,
+  saveCanvas,
 } from './harness.mjs';
 import { serve } from './server.mjs';
 
@@ -20,14 +20,8 @@ after(async () => { await browser?.close(); });
 const SHOTS = process.env.TN_WEB_SHOTS;
 
 async function openPage(url, width, height, touch) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(url);
-  await waitRunning(page);
-  page.cdp = await context.newCDPSession(page);
+  const page = await openPageOf(browser, url, { width, height, touch });
+  page.cdp = await page.context().newCDPSession(page);
   return page;
 }
 

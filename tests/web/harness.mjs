@@ -90,8 +90,11 @@ export async function launchBrowser() {
 }
 
 // A page that records what its console reports as errors.
-export async function openPage(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 640 }, deviceScaleFactor: 1 });
+// A page of its own context at the size given (a phone's: `touch`), its errors collected, once the
+// program runs.
+export async function openPage(browser, url, { width = 800, height = 640, touch = false } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: touch,
+                                             isMobile: touch });
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
